@@ -1,0 +1,29 @@
+# Install rules and the CMake package: find_package(nimra-hardware-api) gives
+# nimra::smbios (static reader library).
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+install(TARGETS usmbios EXPORT nimra-hardware-api-targets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES
+  ${PROJECT_SOURCE_DIR}/smbios/smbios.h
+  ${PROJECT_SOURCE_DIR}/smbios/types.h
+  ${PROJECT_SOURCE_DIR}/smbios/information.h
+  ${PROJECT_SOURCE_DIR}/smbios/reader.h
+  ${PROJECT_SOURCE_DIR}/smbios/errors.h
+  ${PROJECT_SOURCE_DIR}/smbios/export.h
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/smbios)
+
+install(EXPORT nimra-hardware-api-targets NAMESPACE nimra::
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/nimra-hardware-api)
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/nimra-hardware-api-config.cmake.in
+  ${PROJECT_BINARY_DIR}/nimra-hardware-api-config.cmake
+  INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/nimra-hardware-api)
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/nimra-hardware-api-config-version.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES
+  ${PROJECT_BINARY_DIR}/nimra-hardware-api-config.cmake
+  ${PROJECT_BINARY_DIR}/nimra-hardware-api-config-version.cmake
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/nimra-hardware-api)

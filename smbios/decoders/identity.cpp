@@ -1,0 +1,3 @@
+// Decoders: filled in by their own change.
+
+#include "smbios/information.h"

@@ -1,0 +1,331 @@
+// TSMBios core: block ownership, structure walk, list lookups and typed build.
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <utility>
+
+#include "smbios/block.h"
+#include "smbios/reader.h"
+
+namespace usmbios {
+
+namespace detail {
+
+std::unique_ptr<uint8_t[]> AllocateBlock(uint32_t Length) {
+    if (static_cast<uint64_t>(Length) + kBlockGuardBytes > std::numeric_limits<size_t>::max())
+        throw std::bad_alloc();
+    return std::make_unique<uint8_t[]>(static_cast<size_t>(Length) + kBlockGuardBytes);
+}
+
+void TReaderAccess::Load(TSMBios& Reader, const TRawSMBIOSData& Header,
+                         std::span<const uint8_t> Table, bool Build) {
+    const auto length = static_cast<uint32_t>(Table.size());
+    auto block = AllocateBlock(length);
+    if (length) std::memcpy(block.get(), Table.data(), length);
+    TRawSMBIOSData header = Header;
+    header.Length = length;
+    Reader.ReplaceBlock(header, std::move(block));
+    if (Build) Reader.ListAndBuild();
+}
+
+}  // namespace detail
+
+namespace {
+
+constexpr uint8_t kEndOfTable = static_cast<uint8_t>(TSMBiosTablesTypes::EndofTable);
+
+// The structure walk over a block of Length bytes. Visit(offset, header) returns
+// false to stop. StopAtEnd ends the walk after the end-of-table structure.
+template <class Visit>
+void WalkStructures(const uint8_t* Data, uint32_t Length, bool StopAtEnd, Visit&& visit) {
+    if (Data == nullptr) return;
+    // Offsets are signed 32-bit; a larger block is walked up to that limit.
+    const uint64_t end = std::min<uint64_t>(Length, std::numeric_limits<int32_t>::max());
+    uint64_t p = 0;
+    while (p + 4 <= end) {
+        TSmBiosTableHeader header;
+        std::memcpy(&header, Data + p, sizeof header);
+        if (!visit(static_cast<int32_t>(p), header)) return;
+        if (StopAtEnd && header.TableType == kEndOfTable) return;
+        p += header.Length;
+        if (p >= end) return;
+        // Skip the string set: find the double NUL at or after p.
+        for (;;) {
+            const void* nul = std::memchr(Data + p, 0, static_cast<size_t>(end - p));
+            if (nul == nullptr) return;
+            p = static_cast<uint64_t>(static_cast<const uint8_t*>(nul) - Data);
+            if (p + 1 >= end) return;
+            if (Data[p + 1] == 0) break;
+            ++p;
+        }
+        p += 2;
+    }
+}
+
+template <class T>
+void ClearTable(std::vector<T>& Items) {
+    Items.clear();
+    Items.shrink_to_fit();
+}
+
+// First object of Table whose record's handle equals Handle, in block order.
+// Index is Table's (handle, position) pairs, stably sorted by handle.
+template <class T>
+const T* FindByHandle(const std::vector<std::pair<uint16_t, uint32_t>>& Index,
+                      const std::vector<T>& Table, uint16_t Handle) {
+    auto it = std::lower_bound(Index.begin(), Index.end(), Handle,
+                               [](const auto& e, uint16_t h) { return e.first < h; });
+    if (it == Index.end() || it->first != Handle) return nullptr;
+    return &Table[it->second];
+}
+
+template <class T, class Raw>
+std::vector<std::pair<uint16_t, uint32_t>> HandleIndex(const std::vector<T>& Table, Raw T::*Field) {
+    std::vector<std::pair<uint16_t, uint32_t>> index;
+    index.reserve(Table.size());
+    for (uint32_t i = 0; i < Table.size(); ++i) {
+        uint16_t handle;
+        std::memcpy(&handle, reinterpret_cast<const uint8_t*>(Table[i].*Field) + 2, sizeof handle);
+        index.emplace_back(handle, i);
+    }
+    std::stable_sort(index.begin(), index.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    return index;
+}
+
+}  // namespace
+
+TSMBios::TSMBios(bool LoadBiosData) {
+    Init();
+    if (LoadBiosData) {
+        LoadSMBIOSWMI(std::u16string(), std::u16string(), std::u16string());
+        ListAndBuild();
+    }
+}
+
+TSMBios::TSMBios(const std::u16string& RemoteMachine, const std::u16string& UserName,
+                 const std::u16string& Password) {
+    Init();
+    LoadSMBIOSWMI(RemoteMachine, UserName, Password);
+    ListAndBuild();
+}
+
+TSMBios::~TSMBios() {
+    ClearSMBiosTables();
+}
+
+void TSMBios::Init() {
+    FRawSMBIOSData.SMBIOSTableData = nullptr;
+    FSMBiosTablesList.clear();
+    ClearTable(FBaseBoardInfo.FItems);
+    ClearTable(FEnclosureInfo.FItems);
+    ClearTable(FProcessorInfo.FItems);
+}
+
+void TSMBios::ReplaceBlock(const TRawSMBIOSData& Header, std::unique_ptr<uint8_t[]> Block) {
+    FBlock = std::move(Block);
+    FRawSMBIOSData = Header;
+    FRawSMBIOSData.SMBIOSTableData = FRawSMBIOSData.Length ? FBlock.get() : nullptr;
+    if (FRawSMBIOSData.Length == 0) FBlock.reset();
+}
+
+void TSMBios::ListAndBuild() {
+    FSMBiosTablesList = GetSMBiosTablesList();
+    ReadSMBiosTables();
+}
+
+int32_t TSMBios::GetSMBiosTablesCount() const {
+    int32_t count = 0;
+    WalkStructures(FRawSMBIOSData.SMBIOSTableData, FRawSMBIOSData.Length, true,
+                   [&](int32_t, const TSmBiosTableHeader&) { ++count; return true; });
+    return count;
+}
+
+std::vector<TSMBiosTableEntry> TSMBios::GetSMBiosTablesList() const {
+    std::vector<TSMBiosTableEntry> list;
+    WalkStructures(FRawSMBIOSData.SMBIOSTableData, FRawSMBIOSData.Length, true,
+                   [&](int32_t offset, const TSmBiosTableHeader& header) {
+                       list.push_back(TSMBiosTableEntry{header, offset});
+                       return true;
+                   });
+    return list;
+}
+
+int32_t TSMBios::SearchSMBiosTable(TSMBiosTablesTypes TableType) const {
+    int32_t found = -1;
+    WalkStructures(FRawSMBIOSData.SMBIOSTableData, FRawSMBIOSData.Length, false,
+                   [&](int32_t offset, const TSmBiosTableHeader& header) {
+                       if (header.TableType != static_cast<uint8_t>(TableType)) return true;
+                       found = offset;
+                       return false;
+                   });
+    return found;
+}
+
+int32_t TSMBios::GetSMBiosTableNextIndex(TSMBiosTablesTypes TableType, int32_t Offset) const {
+    for (const auto& entry : FSMBiosTablesList)
+        if (entry.Header.TableType == static_cast<uint8_t>(TableType) && entry.index > Offset)
+            return entry.index;
+    return -1;
+}
+
+int32_t TSMBios::GetSMBiosTableEntries(TSMBiosTablesTypes TableType) const {
+    const auto type = static_cast<uint8_t>(TableType);
+    if (type == kEndOfTable) return 0;
+    int32_t count = 0;
+    for (const auto& entry : FSMBiosTablesList) count += entry.Header.TableType == type;
+    return count;
+}
+
+std::string TSMBios::GetSMBiosString(int32_t Entry, int32_t index) const {
+    const uint8_t* data = FRawSMBIOSData.SMBIOSTableData;
+    if (data == nullptr || Entry < 0 || static_cast<uint32_t>(Entry) >= FRawSMBIOSData.Length)
+        return {};
+    return GetStringFromSet(data, Entry, index, data + FRawSMBIOSData.Length);
+}
+
+std::u16string TSMBios::GetSmbiosVersion() const {
+    const std::string text = std::to_string(FRawSMBIOSData.SMBIOSMajorVersion) + "." +
+                             std::to_string(FRawSMBIOSData.SMBIOSMinorVersion);
+    return std::u16string(text.begin(), text.end());
+}
+
+void TSMBios::ClearSMBiosTables() {
+    FBiosInfo.reset();
+    FSysInfo.reset();
+    ClearTable(FOEMStringsInfo.FItems);
+    ClearTable(FBaseBoardInfo.FItems);
+    ClearTable(FEnclosureInfo.FItems);
+    ClearTable(FCacheInfo.FItems);
+    ClearTable(FProcessorInfo.FItems);
+    ClearTable(FPortConnectorInfo.FItems);
+    ClearTable(FSystemSlotInfo.FItems);
+    ClearTable(FBIOSLanguageInfo.FItems);
+    ClearTable(FSystemConfInfo.FItems);
+    ClearTable(FPhysicalMemoryArrayInfo.FItems);
+    ClearTable(FMemoryDeviceInfo.FItems);
+    ClearTable(FMemoryModuleInfo.FItems);
+    ClearTable(FGroupAssociationsInformation.FItems);
+    ClearTable(FBatteryInformation.FItems);
+    ClearTable(FMemoryArrayMappedAddressInformation.FItems);
+    ClearTable(FMemoryDeviceMappedAddressInformation.FItems);
+    ClearTable(FBuiltInPointingDeviceInformation.FItems);
+    ClearTable(FVoltageProbeInformation.FItems);
+    ClearTable(FCoolingDeviceInformation.FItems);
+    ClearTable(FTemperatureProbeInformation.FItems);
+    ClearTable(FElectricalCurrentProbeInformation.FItems);
+    ClearTable(FOnBoardSystemInfo.FItems);
+    ClearTable(FMemoryControllerInfo.FItems);
+}
+
+// One pass over the list wraps every structure of the 23 table types in block
+// order (the k-th structure of a type lands at element k-1, as the next-index
+// sequence orders them); the links are resolved afterwards through handle
+// indexes, giving the first object in block order for each handle.
+void TSMBios::ReadSMBiosTables() {
+    ClearSMBiosTables();
+    FBiosInfo = std::make_unique<TBiosInformation>();
+    FSysInfo = std::make_unique<TSystemInformation>();
+
+    const uint8_t* block = FRawSMBIOSData.SMBIOSTableData;
+    std::array<uint32_t, 256> counts{};
+    for (const auto& entry : FSMBiosTablesList) ++counts[entry.Header.TableType];
+
+    using T = TSMBiosTablesTypes;
+    auto reserve = [&](auto& table, T type) { table.FItems.reserve(counts[static_cast<uint8_t>(type)]); };
+    reserve(FOEMStringsInfo, T::OEMStrings);
+    reserve(FBaseBoardInfo, T::BaseBoardInformation);
+    reserve(FEnclosureInfo, T::EnclosureInformation);
+    reserve(FCacheInfo, T::CacheInformation);
+    reserve(FProcessorInfo, T::ProcessorInformation);
+    reserve(FPortConnectorInfo, T::PortConnectorInformation);
+    reserve(FSystemSlotInfo, T::SystemSlotsInformation);
+    reserve(FBIOSLanguageInfo, T::BIOSLanguageInformation);
+    reserve(FSystemConfInfo, T::SystemConfigurationOptions);
+    reserve(FPhysicalMemoryArrayInfo, T::PhysicalMemoryArray);
+    reserve(FMemoryDeviceInfo, T::MemoryDevice);
+    reserve(FMemoryModuleInfo, T::MemoryModuleInformation);
+    reserve(FGroupAssociationsInformation, T::GroupAssociations);
+    reserve(FBatteryInformation, T::PortableBattery);
+    reserve(FMemoryArrayMappedAddressInformation, T::MemoryArrayMappedAddress);
+    reserve(FMemoryDeviceMappedAddressInformation, T::MemoryDeviceMappedAddress);
+    reserve(FBuiltInPointingDeviceInformation, T::BuiltinPointingDevice);
+    reserve(FVoltageProbeInformation, T::VoltageProbe);
+    reserve(FCoolingDeviceInformation, T::CoolingDevice);
+    reserve(FTemperatureProbeInformation, T::TemperatureProbe);
+    reserve(FElectricalCurrentProbeInformation, T::ElectricalCurrentProbe);
+    reserve(FOnBoardSystemInfo, T::OnBoardDevicesInformation);
+    reserve(FMemoryControllerInfo, T::MemoryControllerInformation);
+
+    auto wrap = [&](auto& table, auto Raw, int32_t offset) {
+        auto& object = table.FItems.emplace_back();
+        object.*Raw = reinterpret_cast<std::remove_reference_t<decltype(object.*Raw)>>(block + offset);
+    };
+
+    for (const auto& entry : FSMBiosTablesList) {
+        const int32_t at = entry.index;
+        switch (static_cast<T>(entry.Header.TableType)) {
+            case T::BIOSInformation:
+                if (!FBiosInfo->RAWBiosInformation)
+                    FBiosInfo->RAWBiosInformation = reinterpret_cast<const TBiosInfo*>(block + at);
+                break;
+            case T::SystemInformation:
+                if (!FSysInfo->RAWSystemInformation)
+                    FSysInfo->RAWSystemInformation = reinterpret_cast<const TSysInfo*>(block + at);
+                break;
+            case T::OEMStrings: wrap(FOEMStringsInfo, &TOEMStringsInformation::RAWOEMStringsInformation, at); break;
+            case T::BaseBoardInformation: wrap(FBaseBoardInfo, &TBaseBoardInformation::RAWBaseBoardInformation, at); break;
+            case T::EnclosureInformation: wrap(FEnclosureInfo, &TEnclosureInformation::RAWEnclosureInformation, at); break;
+            case T::CacheInformation: wrap(FCacheInfo, &TCacheInformation::RAWCacheInformation, at); break;
+            case T::ProcessorInformation: wrap(FProcessorInfo, &TProcessorInformation::RAWProcessorInformation, at); break;
+            case T::PortConnectorInformation: wrap(FPortConnectorInfo, &TPortConnectorInformation::RAWPortConnectorInformation, at); break;
+            case T::SystemSlotsInformation: wrap(FSystemSlotInfo, &TSystemSlotInformation::RAWSystemSlotInformation, at); break;
+            case T::BIOSLanguageInformation: wrap(FBIOSLanguageInfo, &TBIOSLanguageInformation::RAWBIOSLanguageInformation, at); break;
+            case T::SystemConfigurationOptions: wrap(FSystemConfInfo, &TSystemConfInformation::RAWSystemConfInformation, at); break;
+            case T::PhysicalMemoryArray: wrap(FPhysicalMemoryArrayInfo, &TPhysicalMemoryArrayInformation::RAWPhysicalMemoryArrayInformation, at); break;
+            case T::MemoryDevice: wrap(FMemoryDeviceInfo, &TMemoryDeviceInformation::RAWMemoryDeviceInfo, at); break;
+            case T::MemoryModuleInformation: wrap(FMemoryModuleInfo, &TMemoryModuleInformation::RAWMemoryModuleInformation, at); break;
+            case T::GroupAssociations: wrap(FGroupAssociationsInformation, &TGroupAssociationsInformation::RAWGroupAssociationsInformation, at); break;
+            case T::PortableBattery: wrap(FBatteryInformation, &TBatteryInformation::RAWBatteryInfo, at); break;
+            case T::MemoryArrayMappedAddress: wrap(FMemoryArrayMappedAddressInformation, &TMemoryArrayMappedAddressInformation::RAWMemoryArrayMappedAddressInfo, at); break;
+            case T::MemoryDeviceMappedAddress: wrap(FMemoryDeviceMappedAddressInformation, &TMemoryDeviceMappedAddressInformation::RAWMemoryDeviceMappedAddressInfo, at); break;
+            case T::BuiltinPointingDevice: wrap(FBuiltInPointingDeviceInformation, &TBuiltInPointingDeviceInformation::RAWBuiltInPointingDeviceInfo, at); break;
+            case T::VoltageProbe: wrap(FVoltageProbeInformation, &TVoltageProbeInformation::RAWVoltageProbeInfo, at); break;
+            case T::CoolingDevice: wrap(FCoolingDeviceInformation, &TCoolingDeviceInformation::RAWCoolingDeviceInfo, at); break;
+            case T::TemperatureProbe: wrap(FTemperatureProbeInformation, &TTemperatureProbeInformation::RAWTemperatureProbeInfo, at); break;
+            case T::ElectricalCurrentProbe: wrap(FElectricalCurrentProbeInformation, &TElectricalCurrentProbeInformation::RAWElectricalCurrentProbeInfo, at); break;
+            case T::OnBoardDevicesInformation: wrap(FOnBoardSystemInfo, &TOnBoardSystemInformation::RAWOnBoardSystemInfo, at); break;
+            case T::MemoryControllerInformation: wrap(FMemoryControllerInfo, &TMemoryControllerInformation::RAWMemoryControllerInformation, at); break;
+            default: break;
+        }
+    }
+
+    // Processors to caches: handles 0 are not looked up; any other value, FFFFh
+    // included, links the first cache carrying it, else stays null.
+    if (!FProcessorInfo.empty()) {
+        const auto caches = HandleIndex(FCacheInfo.FItems, &TCacheInformation::RAWCacheInformation);
+        auto link = [&](uint16_t handle) {
+            return handle == 0 ? nullptr : FindByHandle(caches, FCacheInfo.FItems, handle);
+        };
+        for (auto& cpu : FProcessorInfo.FItems) {
+            const TProcessorInfo& raw = *cpu.RAWProcessorInformation;
+            cpu.L1Chache = link(raw.L1CacheHandle);
+            cpu.L2Chache = link(raw.L2CacheHandle);
+            cpu.L3Chache = link(raw.L3CacheHandle);
+        }
+    }
+    // Memory devices to their physical memory array.
+    if (!FMemoryDeviceInfo.empty()) {
+        const auto arrays = HandleIndex(FPhysicalMemoryArrayInfo.FItems,
+                                        &TPhysicalMemoryArrayInformation::RAWPhysicalMemoryArrayInformation);
+        for (auto& device : FMemoryDeviceInfo.FItems) {
+            const uint16_t handle = device.RAWMemoryDeviceInfo->PhysicalMemoryArrayHandle;
+            device.PhysicalMemoryArray =
+                handle == 0 ? nullptr : FindByHandle(arrays, FPhysicalMemoryArrayInfo.FItems, handle);
+        }
+    }
+}
+
+}  // namespace usmbios

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstddef>
+
+#include "smbios/reader.h"
+
+namespace nimra_test {
+
+// Reads every record byte, every string and every decoder result of every
+// information object of a built reader, and returns a sum so that nothing is
+// optimised away. Used by the robustness tests and the fuzz targets.
+size_t TouchEverything(const usmbios::TSMBios& Reader);
+
+// Every decoder of the identity, processor and cache classes (touch_decoders_identity.cpp)
+// and of the memory, connector, slot, device, battery, probe and cooling classes
+// (touch_decoders_memory.cpp), adding to Sum.
+void TouchIdentityProcessorCacheDecoders(const usmbios::TSMBios& Reader, size_t& Sum);
+void TouchMemoryDeviceProbeDecoders(const usmbios::TSMBios& Reader, size_t& Sum);
+
+}  // namespace nimra_test
