@@ -113,6 +113,12 @@ public:
     // the table stored behind it; always rebuilds.
     void FindAndLoadFromFile(const std::u16string& FileName);
 
+    // Further dump forms, each replacing the raw data and rebuilding:
+    // a dmidecode --dump-bin file (an entry point, the table at offset 20h) and the
+    // kernel's raw table file with its entry point file (as in /sys/firmware/dmi/tables).
+    void LoadFromDmidecodeDump(const std::u16string& FileName);
+    void LoadFromKernelTables(const std::u16string& TableFile, const std::u16string& EntryPointFile);
+
     const std::string& DataString() const { return FDataString; }
     TRawSMBIOSData RawSMBIOSData() const { return FRawSMBIOSData; }
     std::u16string SmbiosVersion() const { return GetSmbiosVersion(); }

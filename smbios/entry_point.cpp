@@ -1,0 +1,47 @@
+#include "smbios/entry_point.h"
+
+#include <cstring>
+
+namespace usmbios {
+
+namespace {
+
+bool SumsToZero(std::span<const uint8_t> bytes) {
+    uint8_t sum = 0;
+    for (uint8_t b : bytes) sum = static_cast<uint8_t>(sum + b);
+    return sum == 0;
+}
+
+uint32_t U16(const uint8_t* p) { return p[0] | p[1] << 8; }
+uint32_t U32(const uint8_t* p) { return U16(p) | U16(p + 2) << 16; }
+
+}  // namespace
+
+std::optional<TEntryPoint> ParseEntryPoint(std::span<const uint8_t> b) {
+    TEntryPoint ep;
+    if (b.size() >= 0x18 && std::memcmp(b.data(), "_SM3_", 5) == 0) {
+        const uint8_t length = b[6];
+        if (length < 0x18 || length > b.size() || !SumsToZero(b.first(length))) return std::nullopt;
+        ep.MajorVersion = b[7];
+        ep.MinorVersion = b[8];
+        ep.Revision = b[0x0A];
+        ep.TableLength = U32(&b[0x0C]);
+        ep.TableAddress = U32(&b[0x10]) | uint64_t(U32(&b[0x14])) << 32;
+        ep.Is64Bit = true;
+        return ep;
+    }
+    if (b.size() >= 0x1F && std::memcmp(b.data(), "_SM_", 4) == 0) {
+        const uint8_t length = b[5];
+        if (length < 0x1F || length > b.size() || !SumsToZero(b.first(length))) return std::nullopt;
+        if (std::memcmp(&b[0x10], "_DMI_", 5) != 0 || !SumsToZero(b.subspan(0x10, 0x0F))) return std::nullopt;
+        ep.MajorVersion = b[6];
+        ep.MinorVersion = b[7];
+        ep.Revision = b[0x0A];
+        ep.TableLength = U16(&b[0x16]);
+        ep.TableAddress = U32(&b[0x18]);
+        return ep;
+    }
+    return std::nullopt;
+}
+
+}  // namespace usmbios
