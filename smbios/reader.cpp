@@ -70,29 +70,49 @@ void ClearTable(std::vector<T>& Items) {
     Items.shrink_to_fit();
 }
 
-// First object of Table whose record's handle equals Handle, in block order.
-// Index is Table's (handle, position) pairs, stably sorted by handle.
-template <class T>
-const T* FindByHandle(const std::vector<std::pair<uint16_t, uint32_t>>& Index,
-                      const std::vector<T>& Table, uint16_t Handle) {
-    auto it = std::lower_bound(Index.begin(), Index.end(), Handle,
-                               [](const auto& e, uint16_t h) { return e.first < h; });
-    if (it == Index.end() || it->first != Handle) return nullptr;
-    return &Table[it->second];
-}
-
-template <class T, class Raw>
-std::vector<std::pair<uint16_t, uint32_t>> HandleIndex(const std::vector<T>& Table, Raw T::*Field) {
-    std::vector<std::pair<uint16_t, uint32_t>> index;
-    index.reserve(Table.size());
-    for (uint32_t i = 0; i < Table.size(); ++i) {
-        uint16_t handle;
-        std::memcpy(&handle, reinterpret_cast<const uint8_t*>(Table[i].*Field) + 2, sizeof handle);
-        index.emplace_back(handle, i);
+// Handle -> position of the first object carrying it, in block order: open
+// addressing over a power-of-two table, so each lookup costs the same whatever
+// the table's size.
+class THandleIndex {
+public:
+    template <class T, class Raw>
+    THandleIndex(const std::vector<T>& Table, Raw T::*Field) {
+        size_t capacity = 16;
+        while (capacity < Table.size() * 2) capacity *= 2;
+        FMask = capacity - 1;
+        FKeys.resize(capacity);
+        FSlots.assign(capacity, 0);
+        for (uint32_t i = 0; i < Table.size(); ++i) {
+            uint16_t handle;
+            std::memcpy(&handle, reinterpret_cast<const uint8_t*>(Table[i].*Field) + 2, sizeof handle);
+            size_t pos = Hash(handle);
+            while (FSlots[pos] != 0 && FKeys[pos] != handle) pos = (pos + 1) & FMask;
+            if (FSlots[pos] == 0) {  // keep the first object of a repeated handle
+                FKeys[pos] = handle;
+                FSlots[pos] = i + 1;
+            }
+        }
     }
-    std::stable_sort(index.begin(), index.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    return index;
+
+    // Position of the first object with Handle, or -1.
+    int64_t Find(uint16_t Handle) const {
+        for (size_t pos = Hash(Handle); FSlots[pos] != 0; pos = (pos + 1) & FMask)
+            if (FKeys[pos] == Handle) return FSlots[pos] - 1;
+        return -1;
+    }
+
+private:
+    size_t Hash(uint16_t h) const { return (static_cast<uint32_t>(h) * 0x9E3779B1u >> 7) & FMask; }
+    size_t FMask = 0;
+    std::vector<uint16_t> FKeys;
+    std::vector<uint32_t> FSlots;  // position + 1; 0 marks an empty slot
+};
+
+template <class T>
+const T* Linked(const THandleIndex& Index, const std::vector<T>& Table, uint16_t Handle) {
+    if (Handle == 0) return nullptr;  // 0 is never looked up
+    const int64_t at = Index.Find(Handle);
+    return at < 0 ? nullptr : &Table[static_cast<size_t>(at)];
 }
 
 }  // namespace
@@ -305,26 +325,21 @@ void TSMBios::ReadSMBiosTables() {
     // Processors to caches: handles 0 are not looked up; any other value, FFFFh
     // included, links the first cache carrying it, else stays null.
     if (!FProcessorInfo.empty()) {
-        const auto caches = HandleIndex(FCacheInfo.FItems, &TCacheInformation::RAWCacheInformation);
-        auto link = [&](uint16_t handle) {
-            return handle == 0 ? nullptr : FindByHandle(caches, FCacheInfo.FItems, handle);
-        };
+        const THandleIndex caches(FCacheInfo.FItems, &TCacheInformation::RAWCacheInformation);
         for (auto& cpu : FProcessorInfo.FItems) {
             const TProcessorInfo& raw = *cpu.RAWProcessorInformation;
-            cpu.L1Chache = link(raw.L1CacheHandle);
-            cpu.L2Chache = link(raw.L2CacheHandle);
-            cpu.L3Chache = link(raw.L3CacheHandle);
+            cpu.L1Chache = Linked(caches, FCacheInfo.FItems, raw.L1CacheHandle);
+            cpu.L2Chache = Linked(caches, FCacheInfo.FItems, raw.L2CacheHandle);
+            cpu.L3Chache = Linked(caches, FCacheInfo.FItems, raw.L3CacheHandle);
         }
     }
     // Memory devices to their physical memory array.
     if (!FMemoryDeviceInfo.empty()) {
-        const auto arrays = HandleIndex(FPhysicalMemoryArrayInfo.FItems,
-                                        &TPhysicalMemoryArrayInformation::RAWPhysicalMemoryArrayInformation);
-        for (auto& device : FMemoryDeviceInfo.FItems) {
-            const uint16_t handle = device.RAWMemoryDeviceInfo->PhysicalMemoryArrayHandle;
-            device.PhysicalMemoryArray =
-                handle == 0 ? nullptr : FindByHandle(arrays, FPhysicalMemoryArrayInfo.FItems, handle);
-        }
+        const THandleIndex arrays(FPhysicalMemoryArrayInfo.FItems,
+                                  &TPhysicalMemoryArrayInformation::RAWPhysicalMemoryArrayInformation);
+        for (auto& device : FMemoryDeviceInfo.FItems)
+            device.PhysicalMemoryArray = Linked(arrays, FPhysicalMemoryArrayInfo.FItems,
+                                                device.RAWMemoryDeviceInfo->PhysicalMemoryArrayHandle);
     }
 }
 
