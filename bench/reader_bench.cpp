@@ -126,7 +126,12 @@ void BM_RealTableScan(benchmark::State& state) {
     for (uint8_t b : table) seen[b] = true;
     int absent = 0;
     while (absent < 255 && seen[absent]) ++absent;
-    for (auto _ : state) benchmark::DoNotOptimize(std::memchr(table.data(), absent, table.size()));
+    for (auto _ : state) {
+        const uint8_t* data = table.data();
+        benchmark::DoNotOptimize(data);
+        benchmark::DoNotOptimize(std::memchr(data, absent, table.size()));
+        benchmark::ClobberMemory();
+    }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(table.size()));
 }
 BENCHMARK(BM_RealTableScan);
