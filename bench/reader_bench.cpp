@@ -119,20 +119,14 @@ void BM_RealTableMemchr(benchmark::State& state) {
 }
 BENCHMARK(BM_RealTableMemchr);
 
-// One memchr over the whole table for a byte value it does not hold: bandwidth.
+// One memchr pass over a buffer of the table's size that holds no NUL: bandwidth.
 void BM_RealTableScan(benchmark::State& state) {
-    const auto table = RealTable();
-    bool seen[256] = {};
-    for (uint8_t b : table) seen[b] = true;
-    int absent = 0;
-    while (absent < 255 && seen[absent]) ++absent;
-    for (auto _ : state) {
-        const uint8_t* data = table.data();
-        benchmark::DoNotOptimize(data);
-        benchmark::DoNotOptimize(std::memchr(data, absent, table.size()));
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(table.size()));
+    auto bytes = RealTable();
+    for (auto& b : bytes) b |= 1;
+    // Called through a volatile pointer so the compiler cannot hoist the pure call.
+    const void* (*volatile memchr_fn)(const void*, int, size_t) = std::memchr;
+    for (auto _ : state) benchmark::DoNotOptimize(memchr_fn(bytes.data(), 0, bytes.size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
 BENCHMARK(BM_RealTableScan);
 
