@@ -1,11 +1,96 @@
-// The live source: the local or a remote machine's management service.
+// The live source: the local or a remote machine's management service, asked
+// through late-bound automation for its raw SMBIOS tables.
 
+#include <cstdint>
+#include <utility>
+
+#include "platform/automation.h"
+#include "smbios/block.h"
 #include "smbios/reader.h"
 
 namespace usmbios {
 
-void TSMBios::LoadSMBIOSWMI(const std::u16string&, const std::u16string&, const std::u16string&) {
-    throw EAutomationError("The management service is not available in this build", 0);
+namespace detail {
+
+namespace {
+
+TAutomation* GAutomationOverride = nullptr;
+
+TAutomation& CurrentAutomation() {
+    return GAutomationOverride ? *GAutomationOverride : PlatformAutomation();
+}
+
+char Printable(int64_t v) {
+    return v >= 32 && v <= 126 ? static_cast<char>(v) : '.';
+}
+
+}  // namespace
+
+TAutomation* SetAutomationOverride(TAutomation* Automation) {
+    return std::exchange(GAutomationOverride, Automation);
+}
+
+TLiveTable AcquireLiveTable(TAutomation& Automation, const std::u16string& RemoteMachine,
+                            const std::u16string& UserName, const std::u16string& Password) {
+    TLiveTable result;
+    // Declared in creation order, so leaving the scope (normally or by an error)
+    // releases the object, the enumerator, the object set, the services and the
+    // locator, in that order.
+    const auto locator = Automation.CreateObject(u"WbemScripting.SWbemLocator");
+
+    // A local connection takes no credentials, whatever the caller gave.
+    const bool local = RemoteMachine.empty();
+    const TAutomationArgument connect[] = {
+        local ? std::u16string_view(u"localhost") : std::u16string_view(RemoteMachine),
+        std::u16string_view(u"root\\WMI"),
+        local ? std::u16string_view() : std::u16string_view(UserName),
+        local ? std::u16string_view() : std::u16string_view(Password),
+    };
+    const auto services = locator->CallMethod(u"ConnectServer", connect);
+
+    constexpr int32_t kForwardOnly = 32;
+    const TAutomationArgument query[] = {
+        std::u16string_view(u"SELECT * FROM MSSmBios_RawSMBiosTables"),
+        std::u16string_view(u"WQL"),
+        kForwardOnly,
+    };
+    const auto objectSet = services->CallMethod(u"ExecQuery", query);
+    const auto enumerator = objectSet->Enumerate();
+    const auto object = enumerator->Next();
+    if (!object) return result;  // no object: nothing is set
+
+    TRawSMBIOSData& header = result.Header;
+    header.Length = static_cast<uint32_t>(object->GetInteger(u"Size"));
+    if (header.Length) result.Block = AllocateBlock(header.Length);
+    header.DmiRevision = static_cast<uint8_t>(object->GetInteger(u"DmiRevision"));
+    header.SMBIOSMajorVersion = static_cast<uint8_t>(object->GetInteger(u"SMBIOSMajorVersion"));
+    header.SMBIOSMinorVersion = static_cast<uint8_t>(object->GetInteger(u"SMBIOSMinorVersion"));
+
+    // Element i goes to byte i. Elements outside the block (a lower bound below 0,
+    // more elements than "Size") are rendered into DataString but not stored.
+    const auto data = object->GetArray(u"SMBiosData");
+    const int64_t lower = data->LowerBound();
+    const int64_t upper = data->UpperBound();
+    if (upper >= lower) result.DataString.reserve(static_cast<size_t>(upper - lower + 1));
+    for (int64_t i = lower; i <= upper; ++i) {
+        const int64_t v = data->Element(static_cast<int32_t>(i));
+        if (i >= 0 && i < header.Length) result.Block[static_cast<size_t>(i)] = static_cast<uint8_t>(v);
+        result.DataString.push_back(Printable(v));
+    }
+    return result;
+}
+
+}  // namespace detail
+
+void TSMBios::LoadSMBIOSWMI(const std::u16string& RemoteMachine, const std::u16string& UserName,
+                            const std::u16string& Password) {
+    FRawSMBIOSData = TRawSMBIOSData{};
+    FBlock.reset();
+    // Everything is gathered first, so a failure part-way leaves the reader as reset.
+    detail::TLiveTable table =
+        detail::AcquireLiveTable(detail::CurrentAutomation(), RemoteMachine, UserName, Password);
+    ReplaceBlock(table.Header, std::move(table.Block));
+    FDataString += table.DataString;
 }
 
 }  // namespace usmbios

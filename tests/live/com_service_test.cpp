@@ -1,0 +1,110 @@
+// Windows: the COM automation layer against the system's own management service.
+// Under Wine the locator, the connection to "root\WMI", the query and the
+// enumeration work, but its MSSmBios_RawSMBiosTables object has no "Size".
+
+#ifdef _WIN32
+
+#include <windows.h>
+#include <objbase.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include "platform/automation.h"
+#include "smbios/smbios.h"
+
+using namespace usmbios;
+
+namespace {
+
+// The static-linked tests initialise COM on the test thread themselves.
+class ComEnvironment : public testing::Environment {
+public:
+    void SetUp() override { CoInitialize(nullptr); }
+    void TearDown() override { CoUninitialize(); }
+};
+const auto* const GComEnvironment = testing::AddGlobalTestEnvironment(new ComEnvironment);
+
+bool UnderWine() {
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+constexpr int32_t kUnknownName = static_cast<int32_t>(0x80020006);  // DISP_E_UNKNOWNNAME
+
+}  // namespace
+
+TEST(ComService, UnknownProgIDNamesIt) {
+    try {
+        detail::PlatformAutomation().CreateObject(u"Nimra.NoSuchLocator");
+        ADD_FAILURE() << "created";
+    } catch (const EAutomationError& e) {
+        const std::string m = e.what();
+        const std::string tail = ", ProgID: \"Nimra.NoSuchLocator\"";
+        ASSERT_GT(m.size(), tail.size());
+        EXPECT_EQ(m.substr(m.size() - tail.size()), tail);
+        EXPECT_EQ(e.ErrorCode, static_cast<int32_t>(CO_E_CLASSSTRING));
+    }
+}
+
+TEST(ComService, ServiceWalkThroughLateBinding) {
+    if (!UnderWine()) GTEST_SKIP() << "checks Wine's service";
+    auto locator = detail::PlatformAutomation().CreateObject(u"WbemScripting.SWbemLocator");
+    const detail::TAutomationArgument connect[] = {std::u16string_view(u"localhost"),
+                                                   std::u16string_view(u"root\\WMI"), std::u16string_view(),
+                                                   std::u16string_view()};
+    auto services = locator->CallMethod(u"ConnectServer", connect);
+    const detail::TAutomationArgument query[] = {std::u16string_view(u"SELECT * FROM MSSmBios_RawSMBiosTables"),
+                                                 std::u16string_view(u"WQL"), 32};
+    auto set = services->CallMethod(u"ExecQuery", query);
+    auto enumerator = set->Enumerate();
+    auto object = enumerator->Next();
+    ASSERT_NE(object, nullptr);
+    // Wine's class has only "SMBiosData": the host's table, or null where the host
+    // exports none (a null value is no array).
+    for (const char16_t* name : {u"Size", u"DmiRevision", u"SMBIOSMajorVersion", u"SMBIOSMinorVersion"}) {
+        try {
+            object->GetInteger(name);
+            ADD_FAILURE() << "Wine's object has a property it did not have";
+        } catch (const EAutomationError& e) {
+            EXPECT_EQ(e.ErrorCode, kUnknownName);
+        }
+    }
+    try {
+        auto data = object->GetArray(u"SMBiosData");
+        EXPECT_EQ(data->LowerBound(), 0);
+        EXPECT_GE(data->UpperBound(), 0);
+    } catch (const EAutomationError& e) {
+        EXPECT_EQ(e.ErrorCode, static_cast<int32_t>(DISP_E_TYPEMISMATCH));
+    }
+    EXPECT_EQ(enumerator->Next(), nullptr);
+}
+
+TEST(ComService, WineServiceHasNoSize) {
+    if (!UnderWine()) GTEST_SKIP() << "checks Wine's service";
+    try {
+        TSMBios r(true);
+        ADD_FAILURE() << "Wine's service delivered a table of " << r.RawSMBIOSData().Length << " bytes";
+    } catch (const EAutomationError& e) {
+        const std::string m = e.what();
+        const std::string tail = ", Name: \"Size\"";
+        ASSERT_GT(m.size(), tail.size()) << m;
+        EXPECT_EQ(m.substr(m.size() - tail.size()), tail);
+        EXPECT_EQ(e.ErrorCode, kUnknownName);
+    }
+}
+
+TEST(ComService, ThreadWithoutComFails) {
+    int32_t code = 0;
+    std::thread([&] {
+        try {
+            TSMBios r(true);
+        } catch (const EAutomationError& e) {
+            code = e.ErrorCode;
+        }
+    }).join();
+    EXPECT_EQ(code, static_cast<int32_t>(CO_E_NOTINITIALIZED));
+}
+
+#endif  // _WIN32
