@@ -1,9 +1,199 @@
 // Dump files and firmware-image search.
+//
+// Both loaders read into temporaries and change the reader only once the whole
+// table is in memory, so a failed load leaves the reader as it was. On commit the
+// typed objects and the structure list are released before the old block, so
+// nothing ever points into a released block (a load without the rebuild leaves
+// them empty until the caller rebuilds).
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/file_io.h"
 #include "smbios/block.h"
 #include "smbios/reader.h"
 
 namespace usmbios {
+
+namespace {
+
+using platform::TFile;
+using platform::TSystemError;
+
+constexpr size_t kDumpHeaderBytes = 8;
+// The search holds this many bytes of a candidate; its table follows them.
+constexpr size_t kEntryPointBytes = 31;
+// The image is read in chunks of this size (a multiple of 16), so memory stays
+// bounded and the search costs one system call per chunk, not per candidate.
+constexpr size_t kSearchChunkBytes = 256 * 1024;
+
+uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint32_t GetU32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+
+TFile OpenForReading(const std::u16string& FileName) {
+    TSystemError error = 0;
+    TFile file = TFile::OpenRead(FileName, error);
+    if (!file.IsOpen())
+        throw EFileOpenError("Cannot open file \"" + platform::FullPath(FileName) + "\". " +
+                             platform::SystemErrorText(error));
+    return file;
+}
+
+// Reads the Length table bytes that follow a dump header into a new block.
+// Throws EStreamReadError when the file holds fewer, before a block of a size
+// the file cannot back is allocated.
+std::unique_ptr<uint8_t[]> ReadDumpTable(TFile& File, uint32_t Length) {
+    if (const auto size = File.Size()) {
+        if (*size < kDumpHeaderBytes || *size - kDumpHeaderBytes < Length) throw EStreamReadError();
+        auto block = detail::AllocateBlock(Length);
+        if (File.Read(block.get(), Length) != Length) throw EStreamReadError();
+        return block;
+    }
+    // No size to check against (a device or a pipe): gather the bytes in steps,
+    // so memory follows what the file delivers rather than what the header claims.
+    constexpr size_t kStep = 1 << 20;
+    std::vector<uint8_t> bytes;
+    while (bytes.size() < Length) {
+        const size_t at = bytes.size();
+        const size_t step = std::min<size_t>(Length - at, kStep);
+        bytes.resize(at + step);
+        if (File.Read(bytes.data() + at, step) != step) throw EStreamReadError();
+    }
+    auto block = detail::AllocateBlock(Length);
+    if (Length) std::memcpy(block.get(), bytes.data(), Length);
+    return block;
+}
+
+// Candidates are first screened in blocks of this many bytes (64 candidates).
+constexpr size_t kScanBlockBytes = 1024;
+
+// The four anchor bytes "_SM_" as one word in memory order, and a candidate's.
+uint32_t AnchorWord() {
+    static constexpr char kAnchor[4] = {'_', 'S', 'M', '_'};
+    uint32_t word;
+    std::memcpy(&word, kAnchor, 4);
+    return word;
+}
+uint32_t WordAt(const uint8_t* Candidate) {
+    uint32_t word;
+    std::memcpy(&word, Candidate, 4);
+    return word;
+}
+bool HasAnchor(const uint8_t* Candidate) { return WordAt(Candidate) == AnchorWord(); }
+
+// Whether any of the 64 candidates of the block at Block starts with the anchor.
+// Branch-free; with GCC 12+ and clang four candidates' words are gathered into one
+// vector and compared at once, which keeps the screen well below the cost of
+// reading the file.
+bool BlockHasAnchor(const uint8_t* Block) {
+    const uint32_t anchor = AnchorWord();
+#if defined(__clang__) || (defined(__GNUC__) && __GNUC__ >= 12)
+    typedef uint32_t TWords __attribute__((vector_size(16)));
+    const TWords anchors = {anchor, anchor, anchor, anchor};
+    TWords found = {0, 0, 0, 0};
+    for (size_t i = 0; i < kScanBlockBytes; i += 64) {
+        TWords a, b, c, d;  // four 16-byte slots; word 0 of each is a candidate's
+        std::memcpy(&a, Block + i, 16);
+        std::memcpy(&b, Block + i + 16, 16);
+        std::memcpy(&c, Block + i + 32, 16);
+        std::memcpy(&d, Block + i + 48, 16);
+        const TWords ab = __builtin_shufflevector(a, b, 0, 2, 4, 6);
+        const TWords cd = __builtin_shufflevector(c, d, 0, 2, 4, 6);
+        const TWords words = __builtin_shufflevector(ab, cd, 0, 2, 4, 6);
+        found |= (TWords)(words == anchors);
+    }
+    return (found[0] | found[1] | found[2] | found[3]) != 0;
+#else
+    unsigned found = 0;
+    for (size_t i = 0; i < kScanBlockBytes; i += 16) found |= WordAt(Block + i) == anchor;
+    return found != 0;
+#endif
+}
+
+// Tests 1 and 2 of a candidate whose 31 bytes are held: the "_DMI_" anchor,
+// then the checksum over the entry point length. A length above 31 would sum
+// bytes the search does not hold; such a candidate is rejected.
+bool PassesAnchorAndChecksum(const uint8_t* Candidate) {
+    if (std::memcmp(Candidate + 0x10, "_DMI_", 5) != 0) return false;
+    const uint8_t length = Candidate[0x05];
+    if (length > kEntryPointBytes) return false;
+    uint8_t sum = 0;
+    for (uint8_t i = 0; i < length; ++i) sum = static_cast<uint8_t>(sum + Candidate[i]);
+    return sum == 0;
+}
+
+struct TFoundTable {
+    uint8_t MajorVersion;
+    uint8_t MinorVersion;
+    uint8_t DmiRevision;
+    uint32_t Length;
+    std::unique_ptr<uint8_t[]> Block;
+};
+
+// The accepted entry point at Entry and the table behind its 31 bytes: Held of
+// them are in memory, the rest (unless AtEnd) still in the file. A shorter
+// remainder leaves the rest of the (zeroed) block zero.
+TFoundTable TakeTable(TFile& File, const uint8_t* Entry, size_t Held, bool AtEnd) {
+    TFoundTable found{Entry[0x06], Entry[0x07], Entry[0x0A], GetU16(Entry + 0x16), nullptr};
+    found.Block = detail::AllocateBlock(found.Length);
+    const size_t inBuffer = std::min<size_t>(Held, found.Length);
+    std::memcpy(found.Block.get(), Entry + kEntryPointBytes, inBuffer);
+    if (inBuffer < found.Length && !AtEnd) File.Read(found.Block.get() + inBuffer, found.Length - inBuffer);
+    return found;
+}
+
+// Visits the 16-byte boundaries of the file in order and loads the table behind
+// the first accepted entry point. A read error ends the search as the end of
+// the file does.
+std::optional<TFoundTable> SearchImage(TFile& File) {
+    // The chunk is read to a 64-byte aligned address with a carry area before
+    // it, where the undecided bytes of the previous chunk (fewer than 32) are
+    // kept: every read then fills whole aligned chunks at chunk-multiple offsets.
+    constexpr size_t kCarryBytes = 64;
+    const auto storage = std::make_unique_for_overwrite<uint8_t[]>(kCarryBytes + kSearchChunkBytes + 64);
+    const auto base = reinterpret_cast<uintptr_t>(storage.get()) + kCarryBytes;
+    uint8_t* const chunk = storage.get() + kCarryBytes + ((64 - base % 64) % 64);
+    const uint8_t* data = chunk;  // the bytes held; data[0] lies on a 16-byte boundary of the file
+    size_t held = 0;
+    size_t p = 0;  // next candidate, counted from data
+    bool atEnd = false;
+    for (;;) {
+        // A candidate is decided once 32 bytes from it are held: its 31 bytes
+        // and the one byte that must follow them.
+        if (held - p < kEntryPointBytes + 1) {
+            if (atEnd) return std::nullopt;  // what is left is too short to be accepted
+            const size_t carry = held - p;
+            std::memmove(chunk - carry, data + p, carry);
+            const size_t got = File.Read(chunk, kSearchChunkBytes);
+            data = chunk - carry;
+            held = carry + got;
+            p = 0;
+            atEnd = got < kSearchChunkBytes;
+            continue;
+        }
+        const size_t last = held - (kEntryPointBytes + 1);  // the last candidate decidable now
+        while (p <= last) {
+            // Skip a whole block of candidates without an anchor in one pass.
+            if (last - p >= kScanBlockBytes - 16 && !BlockHasAnchor(data + p)) {
+                p += kScanBlockBytes;
+                continue;
+            }
+            const size_t blockLast = std::min(last, p + (kScanBlockBytes - 16));
+            for (; p <= blockLast; p += 16)
+                if (HasAnchor(data + p) && PassesAnchorAndChecksum(data + p))
+                    return TakeTable(File, data + p, held - (p + kEntryPointBytes), atEnd);
+        }
+    }
+}
+
+}  // namespace
 
 TSMBios::TSMBios(const std::u16string& FileName) {
     Init();
@@ -11,16 +201,60 @@ TSMBios::TSMBios(const std::u16string& FileName) {
     ListAndBuild();
 }
 
-void TSMBios::SaveToFile(const std::u16string&) const {
-    throw ESMBiosError("Dump files are not available in this build");
+void TSMBios::SaveToFile(const std::u16string& FileName) const {
+    TSystemError error = 0;
+    TFile file = TFile::Create(FileName, error);
+    if (!file.IsOpen())
+        throw EFileCreateError("Cannot create file \"" + platform::FullPath(FileName) + "\". " +
+                               platform::SystemErrorText(error));
+    const uint32_t length = FRawSMBIOSData.Length;
+    const uint8_t header[kDumpHeaderBytes] = {
+        FRawSMBIOSData.Used20CallingMethod, FRawSMBIOSData.SMBIOSMajorVersion,
+        FRawSMBIOSData.SMBIOSMinorVersion,  FRawSMBIOSData.DmiRevision,
+        static_cast<uint8_t>(length),       static_cast<uint8_t>(length >> 8),
+        static_cast<uint8_t>(length >> 16), static_cast<uint8_t>(length >> 24)};
+    if (!file.Write(header, sizeof header)) throw EStreamWriteError();
+    if (length != 0 && FRawSMBIOSData.SMBIOSTableData != nullptr &&
+        !file.Write(FRawSMBIOSData.SMBIOSTableData, length))
+        throw EStreamWriteError();
 }
 
-void TSMBios::LoadFromFile(const std::u16string&, bool) {
-    throw ESMBiosError("Dump files are not available in this build");
+void TSMBios::LoadFromFile(const std::u16string& FileName, bool LoadSMBIOSTables) {
+    TRawSMBIOSData header{};
+    std::unique_ptr<uint8_t[]> block;
+    {
+        TFile file = OpenForReading(FileName);
+        uint8_t bytes[kDumpHeaderBytes];
+        if (file.Read(bytes, sizeof bytes) != sizeof bytes) throw EStreamReadError();
+        header.Used20CallingMethod = bytes[0];
+        header.SMBIOSMajorVersion = bytes[1];
+        header.SMBIOSMinorVersion = bytes[2];
+        header.DmiRevision = bytes[3];
+        header.Length = GetU32(bytes + 4);
+        block = ReadDumpTable(file, header.Length);
+    }
+    ClearSMBiosTables();
+    FSMBiosTablesList.clear();
+    ReplaceBlock(header, std::move(block));
+    if (LoadSMBIOSTables) ListAndBuild();
 }
 
-void TSMBios::FindAndLoadFromFile(const std::u16string&) {
-    throw ESMBiosError("Dump files are not available in this build");
+void TSMBios::FindAndLoadFromFile(const std::u16string& FileName) {
+    std::optional<TFoundTable> found;
+    {
+        TFile file = OpenForReading(FileName);
+        found = SearchImage(file);
+    }
+    if (!found) throw ESMBiosNotFoundError("SMBIOS information not found in file " + platform::ToUtf8(FileName));
+    TRawSMBIOSData header = FRawSMBIOSData;  // Used20CallingMethod is kept
+    header.SMBIOSMajorVersion = found->MajorVersion;
+    header.SMBIOSMinorVersion = found->MinorVersion;
+    header.DmiRevision = found->DmiRevision;
+    header.Length = found->Length;
+    ClearSMBiosTables();
+    FSMBiosTablesList.clear();
+    ReplaceBlock(header, std::move(found->Block));
+    ListAndBuild();
 }
 
 }  // namespace usmbios
