@@ -1,0 +1,340 @@
+// Options, errors and exit status, the fingerprint, string rendering, the
+// sample table, the local machine and the README's copy of the help text.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "sources.h"
+#include "support/builder.h"
+#include "support/fixtures.h"
+#include "tool.h"
+#include "tool_support.h"
+
+#ifndef _WIN32
+#include "smbios/live_source.h"
+#endif
+
+namespace tool_test {
+namespace {
+
+using nimra_test::Body;
+using nimra_test::Bytes;
+using nimra_test::PutU16;
+using nimra_test::Structure;
+
+std::vector<uint8_t> DumpOf(const Bytes& Table, uint8_t Major = 3, uint8_t Minor = 0) {
+    const auto n = static_cast<uint32_t>(Table.size());
+    std::vector<uint8_t> dump(8 + Table.size());
+    const uint8_t header[8] = {0, Major, Minor, 0, uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)};
+    std::copy(header, header + 8, dump.begin());
+    std::copy(Table.begin(), Table.end(), dump.begin() + 8);
+    return dump;
+}
+
+size_t Count(const std::string& Text, const std::string& What) {
+    size_t n = 0;
+    for (size_t at = Text.find(What); at != std::string::npos; at = Text.find(What, at + 1)) ++n;
+    return n;
+}
+
+TEST(ToolOptions, HelpAndVersion) {
+    TRun run = RunTool({"--help"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out, nimra_tool::HelpText());
+    EXPECT_EQ(run.Err, "");
+    run = RunTool({"--version"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out, "nimra-smbios 1.0.0\n");
+}
+
+TEST(ToolOptions, ReadmeQuotesTheHelpText) {
+    const auto bytes = ReadBytes(SourceDir() + "/README.md");
+    std::string readme(bytes.begin(), bytes.end());
+    readme.erase(std::remove(readme.begin(), readme.end(), '\r'), readme.end());
+    const std::string marker = "<!-- nimra-smbios --help -->\n```\n";
+    const size_t start = readme.find(marker);
+    ASSERT_NE(start, std::string::npos) << "README.md lacks the marked --help block";
+    const size_t end = readme.find("```\n", start + marker.size());
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(readme.substr(start + marker.size(), end - start - marker.size()), nimra_tool::HelpText());
+    // Every option has an example command line ("    nimra-smbios ... OPTION") in the README.
+    std::vector<std::string> commands;
+    for (size_t at = readme.find("\n    nimra-smbios"); at != std::string::npos;
+         at = readme.find("\n    nimra-smbios", at + 1))
+        commands.push_back(readme.substr(at + 5, readme.find('\n', at + 1) - at - 5) + " ");
+    for (const char* option : {"--file", "--image", "--sample", "--list", "--type", "--hash", "--json", "--save",
+                               "--help", "--version"}) {
+        const bool shown = std::any_of(commands.begin(), commands.end(), [&](const std::string& c) {
+            return c.find(std::string(" ") + option + " ") != std::string::npos;
+        });
+        EXPECT_TRUE(shown) << option << " has no example in README.md";
+    }
+}
+
+TEST(ToolOptions, ErrorsAreOneLineWithStatusOne) {
+    TScratch scratch;
+    const std::string readme = SourceDir() + "/README.md";
+    struct TCase {
+        std::vector<std::string> Args;
+        std::string Message;  // the start of the line after "nimra-smbios: "
+    };
+    const TCase cases[] = {
+        {{"--bogus"}, "unknown option \"--bogus\" (see --help)"},
+        {{"stray"}, "unexpected argument \"stray\""},
+        {{"--file"}, "--file needs a value (see --help)"},
+        {{"--file", ""}, "--file needs a file name"},
+        {{"--json=yes", "--sample"}, "--json takes no value"},
+        {{"--sample", "--type", "4,x"}, "--type expects structure types 0 to 255"},
+        {{"--sample", "--type", "256"}, "--type expects structure types 0 to 255"},
+        {{"--sample", "--type", "4,"}, "--type expects structure types 0 to 255"},
+        {{"--sample", "--hash", "--type", "4"}, "--type does not apply to --hash"},
+        {{"--sample", "--hash", "--list"}, "--list and --hash exclude each other"},
+        {{"--sample", "--file", readme}, "give only one of --file, --image and --sample"},
+        {{"--file", scratch.File("absent.rsmb")}, "Cannot open file \""},
+        {{"--file", readme}, "\"" + readme + "\" is no dump file, dmidecode dump or kernel DMI table"},
+        {{"--image", readme}, "SMBIOS information not found in file " + readme},
+        {{"--file", FixtureTable("qemu-kvm-2007"), "--hash"}, "Index out of range: index 0, count 0"},
+        {{"--file", FixtureTable("hyperv-vm"), "--hash"},
+         "Processor structure 0 has no linked level-1 cache structure"},
+        {{"--sample", "--save", scratch.File("no-such-folder/x.dump")}, "Cannot create file \""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Args.empty() ? "" : c.Args[0] + " " + (c.Args.size() > 1 ? c.Args[1] : ""));
+        const TRun run = RunTool(c.Args);
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err.rfind("nimra-smbios: " + c.Message, 0), 0u) << run.Err;
+        EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+        EXPECT_EQ(run.Err.back(), '\n');
+    }
+}
+
+TEST(ToolOptions, TypeFilterShowsOnlyThoseTypes) {
+    TRun run = RunTool({"--sample", "--type", "17"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(Count(run.Out, "\nHandle "), 2u);
+    EXPECT_EQ(Count(run.Out, ": Memory Device (type 17"), 2u);
+
+    run = RunTool({"--sample", "--type=4", "--type", "7,127", "--list"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(Count(run.Out, "  Processor Information\n"), 1u);
+    EXPECT_EQ(Count(run.Out, "  Cache Information\n"), 3u);
+    EXPECT_EQ(Count(run.Out, "  End of Table\n"), 1u);
+    EXPECT_EQ(Count(run.Out, "\n"), 2u + 5u);  // summary, column heads, five rows
+}
+
+TEST(ToolOptions, SaveWritesTheDumpFile) {
+    TScratch scratch;
+    const std::string source = FixtureTable("surface-laptop-3");
+    const std::string saved = scratch.File("saved.dump");
+    TRun run = RunTool({"--file", source, "--save", saved});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, "Saved 1071 bytes of SMBIOS 3.2 to " + saved + "\n");
+    EXPECT_EQ(ReadBytes(saved), ReadBytes(source));
+
+    // A name beyond ASCII travels as UTF-8 on the command line, UTF-16 to the library.
+    const std::string wide = scratch.File("k\xC3\xA4se \xE2\x82\xAC.dump");
+    run = RunTool({"--file", source, "--save", wide});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(ReadBytes(wide), ReadBytes(source));
+    run = RunTool({"--file", wide, "--list"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out.rfind("SMBIOS 3.2, 1071 bytes, 20 structures (dump file: " + wide + ")\n", 0), 0u) << run.Out;
+
+    // With an output option the tool prints that instead of the line.
+    run = RunTool({"--sample", "--save=" + saved, "--list"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out.rfind("SMBIOS 2.8, ", 0), 0u);
+    const std::string reread = RunTool({"--file", saved, "--list"}).Out;
+    EXPECT_EQ(reread.substr(reread.find('\n')), run.Out.substr(run.Out.find('\n')));
+}
+
+// The fingerprint of every fixture, against the six pieces taken here from the
+// raw block by offset; a fixture without a needed piece fails as the exports do.
+TEST(ToolOptions, HashMatchesTheBlockPieces) {
+    for (const auto& name : nimra_test::FixtureNames()) {
+        SCOPED_TRACE(name);
+        const auto reader = nimra_test::FixtureReader(name);
+        const uint8_t* block = reader->RawSMBIOSData().SMBIOSTableData;
+        auto first = [&](uint8_t type) -> int32_t {
+            for (const auto& e : reader->SMBiosTablesList())
+                if (e.Header.TableType == type) return e.index;
+            return -1;
+        };
+        auto cacheByHandle = [&](uint16_t handle) -> int32_t {
+            if (handle == 0) return -1;
+            for (const auto& e : reader->SMBiosTablesList())
+                if (e.Header.TableType == 7 && e.Header.Handle == handle) return e.index;
+            return -1;
+        };
+        const int32_t cpu = first(4), onBoard = first(10), oem = first(11), memory = first(17);
+        const TRun run = RunTool({"--file", FixtureTable(name), "--hash", "--json"});
+        if (cpu < 0 || onBoard < 0 || memory < 0) {
+            EXPECT_EQ(run.Err, "nimra-smbios: Index out of range: index 0, count 0\n");
+            continue;
+        }
+        const uint16_t l1Handle = block[cpu + 0x1A] | block[cpu + 0x1B] << 8;
+        const uint16_t l2Handle = block[cpu + 0x1C] | block[cpu + 0x1D] << 8;
+        const int32_t l1 = cacheByHandle(l1Handle), l2 = cacheByHandle(l2Handle);
+        if (l1 < 0 || l2 < 0) {
+            EXPECT_NE(run.Err.find("has no linked level-"), std::string::npos) << run.Err;
+            continue;
+        }
+        if (oem < 0) {
+            EXPECT_EQ(run.Err, "nimra-smbios: Index out of range: index 0, count 0\n");
+            continue;
+        }
+        std::string hex;
+        auto piece = [&](int32_t at, int count) {
+            char b[3];
+            for (int i = 0; i < count; ++i) {
+                const size_t p = static_cast<size_t>(at) + static_cast<size_t>(i);
+                std::snprintf(b, sizeof b, "%02x", p < reader->RawSMBIOSData().Length ? block[p] : 0);
+                hex += b;
+            }
+        };
+        piece(cpu, 42), piece(l1, 19), piece(l2, 19), piece(onBoard, 6), piece(oem, 5), piece(memory, 42);
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        const TJson doc = ParseJson(run.Out);
+        EXPECT_EQ(doc["fingerprint"].String, hex);
+        EXPECT_EQ(doc["fingerprintLength"].Integer(), 133);
+        int64_t id = 0;
+        for (int i = 7; i >= 0; --i) id = static_cast<int64_t>(static_cast<uint64_t>(id) << 8 | block[cpu + 8 + i]);
+        EXPECT_EQ(doc["processorId"].Integer(), id);
+    }
+}
+
+// A built table with every piece, then without OEM strings or the L2 link.
+TEST(ToolOptions, HashOfBuiltTables) {
+    TScratch scratch;
+    Bytes cpu = Body(42);
+    PutU16(cpu, 0x1A - 4, 0x0700);
+    PutU16(cpu, 0x1C - 4, 0x0701);
+    for (int i = 0; i < 8; ++i) cpu[8 - 4 + i] = static_cast<uint8_t>(0x11 * (i + 1));
+    Bytes noL2 = cpu;
+    PutU16(noL2, 0x1C - 4, 0xFFFF);
+    const Structure l1{7, 0x0700, Body(19), {"L1"}}, l2{7, 0x0701, Body(19), {"L2"}};
+    const Structure onBoard{10, 0x0A00, {0x83, 1}, {"Video"}}, oem{11, 0x0B00, {1}, {"oem"}};
+    const Structure memory{17, 0x1100, Body(40), {"DIMM"}};
+    struct TCase {
+        const char* Name;
+        Bytes Table;
+        std::string Error;  // empty: success
+    };
+    const TCase cases[] = {
+        {"complete", nimra_test::Table({l1, l2, {4, 0x0400, cpu, {"CPU"}}, onBoard, oem, memory}), ""},
+        {"no OEM strings", nimra_test::Table({l1, l2, {4, 0x0400, cpu, {"CPU"}}, onBoard, memory}),
+         "nimra-smbios: Index out of range: index 0, count 0\n"},
+        {"no L2 link", nimra_test::Table({l1, l2, {4, 0x0400, noL2, {"CPU"}}, onBoard, oem, memory}),
+         "nimra-smbios: Processor structure 0 has no linked level-2 cache structure\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string file = scratch.File("built.dump");
+        WriteBytes(file, DumpOf(c.Table));
+        const TRun run = RunTool({"--file", file, "--hash"});
+        if (!c.Error.empty()) {
+            EXPECT_EQ(run.Status, 1);
+            EXPECT_EQ(run.Err, c.Error);
+            continue;
+        }
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        EXPECT_NE(run.Out.find("Fingerprint (133 bytes): 042a0004"), std::string::npos) << run.Out;
+        EXPECT_NE(run.Out.find("Processor ID: -8613303245920329199 (0x8877665544332211)"), std::string::npos)
+            << run.Out;
+    }
+}
+
+// Table strings are bytes: 80h and above read as Windows-1252, controls escaped.
+TEST(ToolOptions, StringsAreRenderedSafely) {
+    TScratch scratch;
+    Bytes system = Body(27);
+    system[0] = 1;  // Manufacturer: string 1
+    system[1] = 2;  // ProductName: string 2
+    system[2] = 3;  // Version: string 3
+    const Bytes table = nimra_test::Table({{1, 0x0100, system, {"Caf\xE9 \x80", "a\x01" "b\t\"q\"\\", "\x81\xFF"}}});
+    const std::string file = scratch.File("strings.dump");
+    WriteBytes(file, DumpOf(table));
+
+    TRun run = RunTool({"--file", file});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Out.find("  Manufacturer: Caf\xC3\xA9 \xE2\x82\xAC\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("  ProductName: a\\x01b\\x09\"q\"\\\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("  Version: \xC2\x81\xC3\xBF\n"), std::string::npos) << run.Out;
+
+    run = RunTool({"--file", file, "--json"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Out.find("\"ProductName\": \"a\\u0001b\\t\\\"q\\\"\\\\\""), std::string::npos) << run.Out;
+    const TJson doc = ParseJson(run.Out);
+    const TJson& fields = doc["structures"].Items.at(0)["fields"];
+    EXPECT_EQ(fields["Manufacturer"].String, "Caf\xC3\xA9 \xE2\x82\xAC");
+    EXPECT_EQ(fields["ProductName"].String, "a\x01" "b\t\"q\"\\");
+    EXPECT_EQ(fields["Version"].String, "\xC2\x81\xC3\xBF");
+}
+
+// Unknown codes: "Unknown" with the raw value in the text, the code in JSON.
+TEST(ToolOptions, UnknownCodesShowTheirValue) {
+    TRun run = RunTool({"--sample", "--type", "8"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Out.find("  InternalConnectorType: Unknown (0x30)\n"), std::string::npos) << run.Out;
+    run = RunTool({"--sample", "--type", "8", "--json"});
+    const TJson doc = ParseJson(run.Out);
+    const TJson& fields = doc["structures"].Items.at(2)["fields"];
+    EXPECT_EQ(fields["InternalConnectorType"].String, "Unknown");
+    EXPECT_EQ(fields["InternalConnectorTypeCode"].Integer(), 0x30);
+    EXPECT_EQ(fields["ExternalConnectorTypeCode"].Integer(), 0);
+}
+
+// The sample wraps every one of the 25 types, and its JSON parses.
+TEST(ToolOptions, SampleHasEveryWrappedType) {
+    const TRun run = RunTool({"--sample", "--json"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const TJson doc = ParseJson(run.Out);
+    EXPECT_EQ(doc["source"]["kind"].String, "sample table built into nimra-smbios");
+    std::vector<int64_t> wrapped;
+    for (const auto& s : doc["structures"].Items)
+        if (s["wrapped"].Boolean) wrapped.push_back(s["type"].Integer());
+    for (const int64_t type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 19, 20, 21, 22, 26, 27, 28, 29})
+        EXPECT_NE(std::find(wrapped.begin(), wrapped.end(), type), wrapped.end()) << "type " << type;
+    const TRun hash = RunTool({"--sample", "--hash"});
+    EXPECT_EQ(hash.Status, 0) << hash.Err;
+}
+
+#ifndef _WIN32
+// The local machine's tables, through the kernel-table folder of the live source.
+TEST(ToolOptions, LocalMachine) {
+    struct TRestore {
+        ~TRestore() { usmbios::detail::SetKernelTablesDirectory(""); }
+    } restore;
+    TScratch scratch;
+    usmbios::detail::SetKernelTablesDirectory(Utf8(scratch.Path()));
+    TRun run = RunTool({});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err.rfind("nimra-smbios: cannot read this machine's SMBIOS tables: ", 0), 0u) << run.Err;
+    EXPECT_NE(run.Err.find("(try --sample)\n"), std::string::npos) << run.Err;
+    EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1);
+
+    const auto fixture = nimra_test::LoadFixture("qemu-kvm-2007");
+    WriteBytes(scratch.File("DMI"), fixture.Table);
+    // A 3.0 entry point: anchor, checksum, length 18h, version 2.4.
+    std::vector<uint8_t> entry(0x18, 0);
+    const char anchor[] = "_SM3_";
+    std::copy(anchor, anchor + 5, entry.begin());
+    entry[6] = 0x18, entry[7] = 2, entry[8] = 4, entry[0x0A] = 1;
+    entry[0x0C] = static_cast<uint8_t>(fixture.Table.size());
+    entry[0x0D] = static_cast<uint8_t>(fixture.Table.size() >> 8);
+    uint8_t sum = 0;
+    for (const uint8_t b : entry) sum = static_cast<uint8_t>(sum + b);
+    entry[5] = static_cast<uint8_t>(-sum);
+    WriteBytes(scratch.File("smbios_entry_point"), entry);
+    run = RunTool({"--list"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out.rfind("SMBIOS 2.4, 234 bytes, 10 structures (local machine)\n", 0), 0u) << run.Out;
+}
+#endif
+
+}  // namespace
+}  // namespace tool_test

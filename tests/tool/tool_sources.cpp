@@ -1,0 +1,198 @@
+// The dump forms --file recognises, and the library's loaders behind them.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "sources.h"
+#include "support/fixtures.h"
+#include "tool_support.h"
+
+namespace tool_test {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+uint8_t Checksum(const Bytes& b, size_t from, size_t count) {
+    uint8_t sum = 0;
+    for (size_t i = from; i < from + count; ++i) sum = static_cast<uint8_t>(sum + b[i]);
+    return static_cast<uint8_t>(-sum);
+}
+
+void Put16(Bytes& b, size_t at, uint32_t v) {
+    b[at] = uint8_t(v);
+    b[at + 1] = uint8_t(v >> 8);
+}
+void Put32(Bytes& b, size_t at, uint32_t v) {
+    Put16(b, at, v & 0xFFFF);
+    Put16(b, at + 2, v >> 16);
+}
+
+// A 2.x entry point (31 bytes) for a table of Length bytes.
+Bytes EntryPoint2(uint8_t Major, uint8_t Minor, uint32_t Length) {
+    Bytes ep(0x1F, 0);
+    std::memcpy(ep.data(), "_SM_", 4);
+    ep[5] = 0x1F, ep[6] = Major, ep[7] = Minor, ep[0x0A] = 0;
+    std::memcpy(&ep[0x10], "_DMI_", 5);
+    Put16(ep, 0x16, Length);
+    Put32(ep, 0x18, 0x20);
+    ep[0x15] = Checksum(ep, 0x10, 0x0F);
+    ep[4] = Checksum(ep, 0, 0x1F);
+    return ep;
+}
+
+// A 3.x entry point (24 bytes); MaxLength is the table's maximum size.
+Bytes EntryPoint3(uint8_t Major, uint8_t Minor, uint32_t MaxLength) {
+    Bytes ep(0x18, 0);
+    std::memcpy(ep.data(), "_SM3_", 5);
+    ep[6] = 0x18, ep[7] = Major, ep[8] = Minor, ep[0x0A] = 1;
+    Put32(ep, 0x0C, MaxLength);
+    Put32(ep, 0x10, 0x20);
+    ep[5] = Checksum(ep, 0, 0x18);
+    return ep;
+}
+
+// dmidecode --dump-bin: the entry point padded to 20h, then the table.
+Bytes DmidecodeDump(const Bytes& EntryPoint, const Bytes& Table) {
+    Bytes file = EntryPoint;
+    file.resize(0x20, 0);
+    file.insert(file.end(), Table.begin(), Table.end());
+    return file;
+}
+
+// Everything after the summary line (the list rows).
+std::string Rows(const std::string& ListOutput) {
+    size_t at = ListOutput.find("  offset  type");
+    return at == std::string::npos ? std::string() : ListOutput.substr(at);
+}
+
+TEST(ToolSources, EveryFormGivesTheSameStructures) {
+    TScratch scratch;
+    const auto fixture = nimra_test::LoadFixture("surface-laptop-3");
+    const Bytes& table = fixture.Table;
+    const auto n = static_cast<uint32_t>(table.size());
+    const std::string expected = Rows(RunTool({"--file", FixtureTable("surface-laptop-3"), "--list"}).Out);
+    ASSERT_FALSE(expected.empty());
+
+    // Paths joined by the system's own separator, as the tool joins them.
+    const auto in = [&](const char* Folder, const char* Name) { return Utf8(scratch.Path() / Folder / Name); };
+    std::filesystem::create_directories(scratch.Path() / "kernel");
+    std::filesystem::create_directories(scratch.Path() / "bare");
+    WriteBytes(scratch.File("dmi2.bin"), DmidecodeDump(EntryPoint2(2, 7, n), table));
+    WriteBytes(scratch.File("dmi3.bin"), DmidecodeDump(EntryPoint3(3, 2, n + 512), table));
+    WriteBytes(in("kernel", "DMI"), table);
+    WriteBytes(in("kernel", "smbios_entry_point"), EntryPoint3(3, 2, n));
+    WriteBytes(in("bare", "DMI"), table);
+
+    struct TCase {
+        std::string File;
+        nimra_tool::TFileForm Form;
+        std::string Summary;  // start of the first line
+    };
+    const std::string kernelTable = in("kernel", "DMI");
+    const TCase cases[] = {
+        {FixtureTable("surface-laptop-3"), nimra_tool::TFileForm::Dump, "SMBIOS 3.2, 1071 bytes, 20 structures (dump file: "},
+        {scratch.File("dmi2.bin"), nimra_tool::TFileForm::DmidecodeDump,
+         "SMBIOS 2.7, 1071 bytes, 20 structures (dmidecode dump file, SMBIOS 2.x entry point: "},
+        {scratch.File("dmi3.bin"), nimra_tool::TFileForm::DmidecodeDump,
+         "SMBIOS 3.2, 1071 bytes, 20 structures (dmidecode dump file, SMBIOS 3.x entry point: "},
+        {kernelTable, nimra_tool::TFileForm::KernelTable,
+         "SMBIOS 3.2, 1071 bytes, 20 structures (kernel DMI table with entry point: " + kernelTable +
+             ")\nNote: entry point: " + in("kernel", "smbios_entry_point") + "\n"},
+        {in("kernel", "smbios_entry_point"), nimra_tool::TFileForm::KernelEntryPoint,
+         "SMBIOS 3.2, 1071 bytes, 20 structures (kernel DMI table with entry point: " + kernelTable + ")\n"},
+        {in("bare", "DMI"), nimra_tool::TFileForm::KernelTable,
+         "SMBIOS 3.0, 1071 bytes, 20 structures (kernel DMI table without entry point: " + in("bare", "DMI") +
+             ")\nNote: no smbios_entry_point file beside the table; SMBIOS version 3.0 assumed\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        EXPECT_EQ(nimra_tool::DetectFileForm(c.File).Form, c.Form);
+        const TRun run = RunTool({"--file", c.File, "--list"});
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(run.Out.rfind(c.Summary, 0), 0u) << run.Out.substr(0, 300);
+        EXPECT_EQ(Rows(run.Out), expected);
+    }
+}
+
+TEST(ToolSources, ImageSearch) {
+    TScratch scratch;
+    const auto fixture = nimra_test::LoadFixture("qemu-kvm-2007");
+    // Noise, a stray anchor off the 16-byte grid, then the entry point at 30h
+    // with the table directly behind its 31 bytes.
+    Bytes image(0x30, 0xA5);
+    std::memcpy(&image[0x05], "_SM_", 4);
+    const Bytes ep = EntryPoint2(2, 4, static_cast<uint32_t>(fixture.Table.size()));
+    image.insert(image.end(), ep.begin(), ep.end());
+    image.insert(image.end(), fixture.Table.begin(), fixture.Table.end());
+    WriteBytes(scratch.File("image.bin"), image);
+    const TRun run = RunTool({"--image", scratch.File("image.bin"), "--list"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out.rfind("SMBIOS 2.4, 234 bytes, 10 structures (firmware or memory image: ", 0), 0u) << run.Out;
+    EXPECT_EQ(Rows(run.Out), Rows(RunTool({"--file", FixtureTable("qemu-kvm-2007"), "--list"}).Out));
+}
+
+// The two loaders of the library: failures name the file, leave the reader as
+// it was, and a 3.x table shorter than its maximum size loads.
+TEST(ToolSources, LoaderFailuresLeaveTheReader) {
+    TScratch scratch;
+    const auto fixture = nimra_test::LoadFixture("qemu-kvm-2007");
+    const auto n = static_cast<uint32_t>(fixture.Table.size());
+    Bytes badSum = DmidecodeDump(EntryPoint2(2, 4, n), fixture.Table);
+    badSum[4] ^= 1;
+    Bytes shortTable = DmidecodeDump(EntryPoint2(2, 4, n + 1), fixture.Table);
+    WriteBytes(scratch.File("bad-sum.bin"), badSum);
+    WriteBytes(scratch.File("short.bin"), shortTable);
+    WriteBytes(scratch.File("not-ep"), fixture.Table);
+    WriteBytes(scratch.File("DMI"), fixture.Table);
+
+    const auto u16 = [](const std::string& s) { return std::u16string(s.begin(), s.end()); };
+    struct TCase {
+        const char* Name;
+        std::function<void(usmbios::TSMBios&)> Load;
+        std::string Message;  // start of what()
+    };
+    const TCase cases[] = {
+        {"checksum", [&](usmbios::TSMBios& r) { r.LoadFromDmidecodeDump(u16(scratch.File("bad-sum.bin"))); },
+         "SMBIOS information not found in file " + scratch.File("bad-sum.bin")},
+        {"short table", [&](usmbios::TSMBios& r) { r.LoadFromDmidecodeDump(u16(scratch.File("short.bin"))); },
+         "Stream read error"},
+        {"absent dump", [&](usmbios::TSMBios& r) { r.LoadFromDmidecodeDump(u16(scratch.File("absent"))); },
+         "Cannot open file \""},
+        {"bad entry point file",
+         [&](usmbios::TSMBios& r) { r.LoadFromKernelTables(u16(scratch.File("DMI")), u16(scratch.File("not-ep"))); },
+         "SMBIOS information not found in file " + scratch.File("not-ep")},
+        {"absent table",
+         [&](usmbios::TSMBios& r) { r.LoadFromKernelTables(u16(scratch.File("absent")), u""); },
+         "Cannot open file \""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto reader = nimra_test::FixtureReader("surface-laptop-3");
+        const auto before = reader->SMBiosTablesList().size();
+        try {
+            c.Load(*reader);
+            ADD_FAILURE() << "no error";
+        } catch (const usmbios::ESMBiosError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.Message, 0), 0u) << e.what();
+        }
+        EXPECT_EQ(reader->RawSMBIOSData().Length, 1071u);
+        EXPECT_EQ(reader->SMBiosTablesList().size(), before);
+        EXPECT_EQ(reader->ProcessorInfo().size(), 1u);
+    }
+
+    // Used20CallingMethod stays; versions and revision come from the entry point.
+    const auto reader = nimra_test::FixtureReader("surface-laptop-3");
+    WriteBytes(scratch.File("ok3.bin"), DmidecodeDump(EntryPoint3(3, 1, n + 4096), fixture.Table));
+    reader->LoadFromDmidecodeDump(u16(scratch.File("ok3.bin")));
+    EXPECT_EQ(reader->RawSMBIOSData().Length, n);
+    EXPECT_EQ(reader->RawSMBIOSData().SMBIOSMajorVersion, 3);
+    EXPECT_EQ(reader->RawSMBIOSData().SMBIOSMinorVersion, 1);
+    EXPECT_EQ(reader->RawSMBIOSData().DmiRevision, 1);
+    EXPECT_EQ(reader->SMBiosTablesList().size(), 10u);
+    EXPECT_EQ(std::memcmp(reader->RawSMBIOSData().SMBIOSTableData, fixture.Table.data(), n), 0);
+}
+
+}  // namespace
+}  // namespace tool_test

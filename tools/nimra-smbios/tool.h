@@ -1,0 +1,21 @@
+#pragma once
+
+// nimra-smbios as a function: the command line in, text on two streams out,
+// the exit status back. main() and the tests call it.
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nimra_tool {
+
+// The --help text (the README quotes it).
+std::string_view HelpText();
+inline constexpr std::string_view kVersion = "1.0.0";
+
+// Args: the arguments after the program name, UTF-8. Returns 0 on success and
+// 1 after an error, which is one line on Err. Never throws.
+int Run(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err);
+
+}  // namespace nimra_tool
