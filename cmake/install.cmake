@@ -1,9 +1,11 @@
 # Install rules and the CMake package: find_package(nimra-hardware-api) gives
-# nimra::smbios (static reader library).
+# nimra::smbios (static reader library) and nimra::hardware-api (the shared
+# library: the DLL with its import library libnimra-hardware-api.dll.a on
+# Windows, libnimra-hardware-api.so on Linux).
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-install(TARGETS usmbios EXPORT nimra-hardware-api-targets
+install(TARGETS usmbios nimra-hardware-api EXPORT nimra-hardware-api-targets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -15,6 +17,13 @@ install(FILES
   ${PROJECT_SOURCE_DIR}/smbios/errors.h
   ${PROJECT_SOURCE_DIR}/smbios/export.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/smbios)
+install(FILES ${PROJECT_SOURCE_DIR}/hardware_api/hardware_api.h
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/hardware_api)
+if(WIN32)
+  # The import library for MSVC-style linkers and the module-definition file.
+  install(FILES ${NIMRA_MSVC_IMPLIB} ${PROJECT_SOURCE_DIR}/hardware_api/nimra-hardware-api.def
+    DESTINATION ${CMAKE_INSTALL_LIBDIR})
+endif()
 
 install(EXPORT nimra-hardware-api-targets NAMESPACE nimra::
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/nimra-hardware-api)
