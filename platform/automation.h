@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,6 +29,9 @@ public:
     virtual int32_t UpperBound() = 0;
     // Element Index converted to an integer.
     virtual int64_t Element(int32_t Index) = 0;
+    // All elements, LowerBound first, when the array holds plain bytes that the
+    // layer can hand over at once; empty otherwise (then Element is used).
+    virtual std::optional<std::span<const uint8_t>> Bytes() { return std::nullopt; }
 };
 
 class TAutomationObject;

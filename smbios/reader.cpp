@@ -51,15 +51,10 @@ void WalkStructures(const uint8_t* Data, uint32_t Length, bool StopAtEnd, Visit&
         if (StopAtEnd && header.TableType == kEndOfTable) return;
         p += header.Length;
         if (p >= end) return;
-        // Skip the string set: find the double NUL at or after p.
-        for (;;) {
-            const void* nul = std::memchr(Data + p, 0, static_cast<size_t>(end - p));
-            if (nul == nullptr) return;
-            p = static_cast<uint64_t>(static_cast<const uint8_t*>(nul) - Data);
-            if (p + 1 >= end) return;
-            if (Data[p + 1] == 0) break;
-            ++p;
-        }
+        // Skip the string set: find the double NUL at or after p. String sets are
+        // short, so a byte loop beats a library call per string.
+        while (p + 1 < end && (Data[p] | Data[p + 1]) != 0) ++p;
+        if (p + 1 >= end) return;
         p += 2;
     }
 }

@@ -1,7 +1,9 @@
 // The live source: the local or a remote machine's management service, asked
 // through late-bound automation for its raw SMBIOS tables.
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "platform/automation.h"
@@ -20,7 +22,7 @@ TAutomation& CurrentAutomation() {
     return GAutomationOverride ? *GAutomationOverride : PlatformAutomation();
 }
 
-char Printable(int64_t v) {
+constexpr char Printable(int64_t v) {
     return v >= 32 && v <= 126 ? static_cast<char>(v) : '.';
 }
 
@@ -71,7 +73,24 @@ TLiveTable AcquireLiveTable(TAutomation& Automation, const std::u16string& Remot
     const auto data = object->GetArray(u"SMBiosData");
     const int64_t lower = data->LowerBound();
     const int64_t upper = data->UpperBound();
-    if (upper >= lower) result.DataString.reserve(static_cast<size_t>(upper - lower + 1));
+    if (upper < lower) return result;
+    const auto count = static_cast<size_t>(upper - lower + 1);
+    if (const auto bytes = data->Bytes(); bytes && bytes->size() == count) {
+        // Plain bytes: the same copy and rendering, in bulk.
+        const int64_t first = std::max<int64_t>(lower, 0);
+        const int64_t last = std::min<int64_t>(upper, static_cast<int64_t>(header.Length) - 1);
+        if (last >= first)
+            std::memcpy(result.Block.get() + first, bytes->data() + (first - lower),
+                        static_cast<size_t>(last - first + 1));
+        result.DataString.resize(count);
+        const uint8_t* in = bytes->data();
+        char* out = result.DataString.data();
+        // Branch-free form of Printable, so the compiler can vectorise the loop.
+        for (size_t k = 0; k < count; ++k)
+            out[k] = static_cast<char>(static_cast<uint8_t>(in[k] - 32) < 95 ? in[k] : '.');
+        return result;
+    }
+    result.DataString.reserve(count);
     for (int64_t i = lower; i <= upper; ++i) {
         const int64_t v = data->Element(static_cast<int32_t>(i));
         if (i >= 0 && i < header.Length) result.Block[static_cast<size_t>(i)] = static_cast<uint8_t>(v);

@@ -77,18 +77,21 @@ std::vector<uint8_t> ReadWholeFile(const std::string& Path) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) throw openError(errno);
     if (S_ISDIR(st.st_mode)) throw openError(EISDIR);
-    std::vector<uint8_t> bytes;
-    // sysfs reports the table's size; read to the end all the same.
-    uint8_t chunk[8192];
+    // sysfs reports the table's size; read straight into place, and on to the
+    // end all the same in case the file is longer.
+    std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size > 0 ? st.st_size : 0) + 1);
+    size_t used = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (used == bytes.size()) bytes.resize(bytes.size() * 2 + 4096);
+        const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
         if (n < 0) {
             if (errno == EINTR) continue;
             throw EStreamReadError();
         }
         if (n == 0) break;
-        bytes.insert(bytes.end(), chunk, chunk + n);
+        used += static_cast<size_t>(n);
     }
+    bytes.resize(used);
     return bytes;
 }
 
@@ -123,6 +126,7 @@ public:
             throw EAutomationError("Invalid index.", static_cast<int32_t>(0x8002000B));  // DISP_E_BADINDEX
         return (*FBytes)[static_cast<size_t>(Index)];
     }
+    std::optional<std::span<const uint8_t>> Bytes() override { return std::span<const uint8_t>(*FBytes); }
 
 private:
     std::shared_ptr<const std::vector<uint8_t>> FBytes;

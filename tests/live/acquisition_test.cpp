@@ -140,13 +140,15 @@ TEST(LiveAcquisition, ArrayBoundsAndSize) {
         {"lower bound past the block", 2, 5, {'A', 'B'}, {0, 0}, "AB"},
         {"Size 0 with elements", 0, 0, {'A', 'B'}, {}, "AB"},
     };
+    for (const bool bulk : {false, true})
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
+        SCOPED_TRACE(std::string(c.Name) + (bulk ? " (bulk bytes)" : " (by element)"));
         FakeAutomation fake;
         FakeItem item = ItemOf({}, 3, 0, 0);
         item.Integers[u"Size"] = c.Size;
         item.Lower = c.Lower;
         item.Data = c.Data;
+        item.OfferBytes = bulk;
         fake.Items = {item};
         const detail::TLiveTable table = detail::AcquireLiveTable(fake, u"", u"", u"");
         ASSERT_EQ(table.Header.Length, c.Block.size());
@@ -160,6 +162,10 @@ TEST(LiveAcquisition, ArrayBoundsAndSize) {
         EXPECT_EQ(table.DataString, c.Text);
         // Elements are read from the lower to the upper bound, each once.
         const auto reads = fake.Entries("element");
+        if (bulk) {
+            EXPECT_TRUE(reads.empty());
+            continue;
+        }
         ASSERT_EQ(reads.size(), c.Data.size());
         if (!reads.empty()) {
             EXPECT_EQ(reads.front(), "element " + std::to_string(c.Lower));

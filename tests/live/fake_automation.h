@@ -18,6 +18,7 @@ struct FakeItem {
     std::map<std::u16string, int64_t> Integers;  // properties read as integers
     int32_t Lower = 0;                           // lower bound of "SMBiosData"
     std::vector<int64_t> Data;                   // its elements
+    bool OfferBytes = false;                     // hand the elements over in bulk too
 };
 
 inline std::string Narrow(std::u16string_view s) {
@@ -87,6 +88,13 @@ private:
         int64_t Element(int32_t Index) override {
             Owner.Event("element " + std::to_string(Index));
             return Item.Data.at(static_cast<size_t>(Index - Item.Lower));
+        }
+        std::vector<uint8_t> Plain;
+        std::optional<std::span<const uint8_t>> Bytes() override {
+            if (!Item.OfferBytes) return std::nullopt;
+            Owner.Event("bytes");
+            Plain.assign(Item.Data.begin(), Item.Data.end());
+            return std::span<const uint8_t>(Plain);
         }
     };
 

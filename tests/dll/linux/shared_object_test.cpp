@@ -107,7 +107,9 @@ TEST(SharedObject, FingerprintsOfRealTables) {
         const auto expected = nimra_dll_test::ExpectedFingerprint(fixture.Table);
         nimra_dll_test::TKernelTables tables(fixture.Table, fixture.Major, fixture.Minor);
         setDirectory(tables.Directory());
-        if (expected.CpuId) EXPECT_EQ(static_cast<uint64_t>(cpuId()), *expected.CpuId);
+        if (expected.CpuId) {
+            EXPECT_EQ(static_cast<uint64_t>(cpuId()), *expected.CpuId);
+        }
         if (!expected.Missing.empty()) {
             THardwareHash record{};
             EXPECT_THROW(hash(&record), usmbios::ESMBiosError) << expected.Missing;
