@@ -1,10 +1,8 @@
-// Unit Makehash: the hardware fingerprint, its string forms and the processor ID.
-//
-// The fingerprint is not a digest: it is 133 raw bytes copied from the start of
-// six structures of the machine's table. Stored fingerprints depend on the exact
-// counts and order below.
+// Unit Makehash: the hardware fingerprint, its string forms and the processor ID,
+// with the buffers they return (the pieces themselves: fingerprint.h).
 
 #include "hardware_api/hardware_api.h"
+#include "hardware_api/fingerprint.h"
 #include "hardware_api/units.h"
 
 #include <cstddef>
@@ -16,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "smbios/block.h"
 #include "smbios/errors.h"
 #include "smbios/reader.h"
 
@@ -26,36 +23,11 @@
 
 namespace {
 
-// Byte counts of the six pieces, in fingerprint order.
-constexpr size_t kProcessorBytes = 42;     // sizeof(TProcessorInfo)
-constexpr size_t kCacheBytes = 19;         // sizeof(TCacheInfo), for L1 and L2
-constexpr size_t kOnBoardBytes = 6;        // header, first device's type and string
-constexpr size_t kOEMStringsBytes = 5;     // header and string count
-constexpr size_t kMemoryDeviceBytes = 42;  // two more than the 2.8 record
-constexpr size_t kFingerprintBytes =
-    kProcessorBytes + 2 * kCacheBytes + kOnBoardBytes + kOEMStringsBytes + kMemoryDeviceBytes;
-static_assert(kFingerprintBytes == 133);
-static_assert(sizeof(usmbios::TProcessorInfo) == kProcessorBytes);
-static_assert(sizeof(usmbios::TCacheInfo) == kCacheBytes);
-static_assert(kMemoryDeviceBytes <= usmbios::detail::kBlockGuardBytes);
-
 constexpr size_t kHashBufferBytes = 144;
 
 #if defined(_WIN32) && !defined(_WIN64)
 static_assert(sizeof(THardwareHash) == 8, "the record crosses the export interface");
 #endif
-
-// Processor structure 0 names no level-1 or level-2 cache structure. The
-// fingerprint has no defined bytes for it, so the call fails like one whose
-// needed structure is absent.
-class ECacheNotLinked : public usmbios::ESMBiosError {
-public:
-    explicit ECacheNotLinked(int ALevel)
-        : ESMBiosError("Processor structure 0 has no linked level-" + std::to_string(ALevel) +
-                       " cache structure"),
-          Level(ALevel) {}
-    int Level;
-};
 
 // Unit state; all of it zero at load.
 int32_t Counter = 0;
@@ -64,74 +36,9 @@ constinit std::unique_ptr<uint8_t[]> LastHashData;
 uint8_t HashBufferA[kHashBufferBytes]{};
 constinit std::unique_ptr<char[]> KeptText;
 
-// The reader's block: its Length bytes and the zeroed guard tail behind them.
-// Every piece is read through this view, so a structure that starts near the
-// block's end contributes guard zeros and nothing outside the block.
-class TBlockView {
-public:
-    explicit TBlockView(const usmbios::TSMBios& Reader)
-        : FData(static_cast<const uint8_t*>(Reader.RawSMBIOSData().SMBIOSTableData)),
-          FSize(FData ? static_cast<size_t>(Reader.RawSMBIOSData().Length) +
-                            usmbios::detail::kBlockGuardBytes
-                      : 0) {}
-
-    // Appends Count bytes starting at the first byte of Structure (a record
-    // pointer into this block); bytes past the owned memory read as 0.
-    void Append(std::vector<uint8_t>& Sequence, const void* Structure, size_t Count) const {
-        const size_t offset = OffsetOf(Structure);
-        const size_t available = offset < FSize ? FSize - offset : 0;
-        const size_t copied = Count < available ? Count : available;
-        Sequence.insert(Sequence.end(), FData + offset, FData + offset + copied);
-        Sequence.insert(Sequence.end(), Count - copied, uint8_t{0});
-    }
-
-    // The little-endian u64 at At bytes from the start of Structure.
-    uint64_t U64(const void* Structure, size_t At) const {
-        std::vector<uint8_t> bytes;
-        Append(bytes, static_cast<const uint8_t*>(Structure) + At, 8);
-        uint64_t value = 0;
-        for (size_t i = 8; i-- > 0;) value = value << 8 | bytes[i];
-        return value;
-    }
-
-private:
-    size_t OffsetOf(const void* Structure) const {
-        const auto* p = static_cast<const uint8_t*>(Structure);
-        if (!FData || p < FData) return FSize;
-        return static_cast<size_t>(p - FData);
-    }
-
-    const uint8_t* FData;
-    size_t FSize;
-};
-
-// The 133 fingerprint bytes of the local machine's current tables. The reader
-// lives only for this call.
-std::vector<uint8_t> ReadFingerprint() {
-    usmbios::TSMBios reader(true);
-    const TBlockView block(reader);
-
-    const auto* processor = reader.ProcessorInfo().at(0);
-    const auto* onBoard = reader.OnBoardSystemInfo().at(0);
-    const auto* memoryDevice = reader.MemoryDeviceInfo().at(0);
-
-    std::vector<uint8_t> sequence;
-    sequence.reserve(kFingerprintBytes);
-    block.Append(sequence, processor->RAWProcessorInformation, kProcessorBytes);
-    if (!processor->L1Chache) throw ECacheNotLinked(1);
-    block.Append(sequence, processor->L1Chache->RAWCacheInformation, kCacheBytes);
-    if (!processor->L2Chache) throw ECacheNotLinked(2);
-    block.Append(sequence, processor->L2Chache->RAWCacheInformation, kCacheBytes);
-    block.Append(sequence, onBoard->RAWOnBoardSystemInfo, kOnBoardBytes);
-
-    const auto* oemStrings = reader.OEMStringsInfo().at(0);
-    block.Append(sequence, oemStrings->RAWOEMStringsInformation, kOEMStringsBytes);
-    block.Append(sequence, memoryDevice->RAWMemoryDeviceInfo, kMemoryDeviceBytes);
-    return sequence;
-}
-
 THardwareHash* GetHash(THardwareHash* hash) {
-    const std::vector<uint8_t> sequence = ReadFingerprint();
+    // A fresh reader of the local machine's tables, released with this call.
+    const std::vector<uint8_t> sequence = nimra_hardware::Fingerprint(usmbios::TSMBios(true));
     auto data = std::make_unique<uint8_t[]>(sequence.size());
     std::memcpy(data.get(), sequence.data(), sequence.size());
     LastHashData = std::move(data);  // releases the previous fingerprint
@@ -164,9 +71,7 @@ const uint8_t* GetStrHashA() {
 }
 
 int64_t GetCpuId() {
-    usmbios::TSMBios reader(true);
-    const auto* processor = reader.ProcessorInfo().at(0);
-    return static_cast<int64_t>(TBlockView(reader).U64(processor->RAWProcessorInformation, 8));
+    return nimra_hardware::ProcessorID(usmbios::TSMBios(true));
 }
 
 #if defined(_WIN32)
@@ -199,7 +104,7 @@ auto Flat(F&& Body) -> decltype(Body()) {
         KeepErrorText(e.what());
         arguments[1] = NIMRA_ERROR_AUTOMATION;
         arguments[2] = static_cast<ULONG_PTR>(static_cast<uint32_t>(e.ErrorCode));
-    } catch (const ECacheNotLinked& e) {
+    } catch (const nimra_hardware::ECacheNotLinked& e) {
         KeepErrorText(e.what());
         arguments[1] = NIMRA_ERROR_MISSING_CACHE;
         arguments[2] = static_cast<ULONG_PTR>(e.Level);

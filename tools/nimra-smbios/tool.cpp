@@ -5,7 +5,7 @@
 #include <new>
 #include <optional>
 
-#include "fingerprint.h"
+#include "hardware_api/fingerprint.h"
 #include "sources.h"
 #include "structures.h"
 #include "text.h"
@@ -223,8 +223,8 @@ int RunChecked(const std::vector<std::string>& Args, std::ostream& Out) {
         out += '\n';
     } else if (o.Mode == TMode::Hash) {
         THashResult hash;
-        hash.Fingerprint = ComputeFingerprint(reader);
-        hash.ProcessorID = ComputeProcessorID(reader);
+        hash.Fingerprint = nimra_hardware::Fingerprint(reader);
+        hash.ProcessorID = nimra_hardware::ProcessorID(reader);
         if (o.Json) RenderHashJson(out, summary, hash);
         else RenderHashText(out, hash);
     } else if (o.Mode == TMode::List) {

@@ -1,0 +1,94 @@
+// The fingerprint pieces, cut from the reader's block.
+
+#include "hardware_api/fingerprint.h"
+
+#include "smbios/block.h"
+
+namespace nimra_hardware {
+
+namespace {
+
+// Byte counts of the six pieces, in fingerprint order.
+constexpr size_t kProcessorBytes = 42;     // sizeof(TProcessorInfo)
+constexpr size_t kCacheBytes = 19;         // sizeof(TCacheInfo), for L1 and L2
+constexpr size_t kOnBoardBytes = 6;        // header, first device's type and string
+constexpr size_t kOEMStringsBytes = 5;     // header and string count
+constexpr size_t kMemoryDeviceBytes = 42;  // two more than the 2.8 record
+constexpr size_t kSumOfPieces =
+    kProcessorBytes + 2 * kCacheBytes + kOnBoardBytes + kOEMStringsBytes + kMemoryDeviceBytes;
+static_assert(kSumOfPieces == kFingerprintBytes);
+static_assert(sizeof(usmbios::TProcessorInfo) == kProcessorBytes);
+static_assert(sizeof(usmbios::TCacheInfo) == kCacheBytes);
+static_assert(kMemoryDeviceBytes <= usmbios::detail::kBlockGuardBytes);
+
+// The reader's block: its Length bytes and the zeroed guard tail behind them.
+// Every piece is read through this view, so a structure that starts near the
+// block's end contributes guard zeros and nothing outside the block.
+class TBlockView {
+public:
+    explicit TBlockView(const usmbios::TSMBios& Reader)
+        : FData(static_cast<const uint8_t*>(Reader.RawSMBIOSData().SMBIOSTableData)),
+          FSize(FData ? static_cast<size_t>(Reader.RawSMBIOSData().Length) +
+                            usmbios::detail::kBlockGuardBytes
+                      : 0) {}
+
+    // Appends Count bytes starting at the first byte of Structure (a record
+    // pointer into this block); bytes past the owned memory read as 0.
+    void Append(std::vector<uint8_t>& Sequence, const void* Structure, size_t Count) const {
+        const size_t offset = OffsetOf(Structure);
+        const size_t available = offset < FSize ? FSize - offset : 0;
+        const size_t copied = Count < available ? Count : available;
+        Sequence.insert(Sequence.end(), FData + offset, FData + offset + copied);
+        Sequence.insert(Sequence.end(), Count - copied, uint8_t{0});
+    }
+
+    // The little-endian u64 at At bytes from the start of Structure.
+    uint64_t U64(const void* Structure, size_t At) const {
+        std::vector<uint8_t> bytes;
+        Append(bytes, static_cast<const uint8_t*>(Structure) + At, 8);
+        uint64_t value = 0;
+        for (size_t i = 8; i-- > 0;) value = value << 8 | bytes[i];
+        return value;
+    }
+
+private:
+    size_t OffsetOf(const void* Structure) const {
+        const auto* p = static_cast<const uint8_t*>(Structure);
+        if (!FData || p < FData) return FSize;
+        return static_cast<size_t>(p - FData);
+    }
+
+    const uint8_t* FData;
+    size_t FSize;
+};
+
+}  // namespace
+
+std::vector<uint8_t> Fingerprint(const usmbios::TSMBios& reader) {
+    const TBlockView block(reader);
+
+    const auto* processor = reader.ProcessorInfo().at(0);
+    const auto* onBoard = reader.OnBoardSystemInfo().at(0);
+    const auto* memoryDevice = reader.MemoryDeviceInfo().at(0);
+
+    std::vector<uint8_t> sequence;
+    sequence.reserve(kFingerprintBytes);
+    block.Append(sequence, processor->RAWProcessorInformation, kProcessorBytes);
+    if (!processor->L1Chache) throw ECacheNotLinked(1);
+    block.Append(sequence, processor->L1Chache->RAWCacheInformation, kCacheBytes);
+    if (!processor->L2Chache) throw ECacheNotLinked(2);
+    block.Append(sequence, processor->L2Chache->RAWCacheInformation, kCacheBytes);
+    block.Append(sequence, onBoard->RAWOnBoardSystemInfo, kOnBoardBytes);
+
+    const auto* oemStrings = reader.OEMStringsInfo().at(0);
+    block.Append(sequence, oemStrings->RAWOEMStringsInformation, kOEMStringsBytes);
+    block.Append(sequence, memoryDevice->RAWMemoryDeviceInfo, kMemoryDeviceBytes);
+    return sequence;
+}
+
+int64_t ProcessorID(const usmbios::TSMBios& reader) {
+    const auto* processor = reader.ProcessorInfo().at(0);
+    return static_cast<int64_t>(TBlockView(reader).U64(processor->RAWProcessorInformation, 8));
+}
+
+}  // namespace nimra_hardware
