@@ -100,7 +100,7 @@ inline Bytes Dump(const Bytes& Table, uint8_t Used20 = 0, uint8_t Major = 2, uin
 
 // A 31-byte SMBIOS 2.x entry point. Length is the byte at 05h; the checksum at
 // 04h makes bytes 0 to Length-1 sum to 0 (when Length is 5 to 31).
-struct EntryPointSpec {
+struct EntryPointFields {
     uint16_t TableLength = 0;
     uint8_t Major = 2;
     uint8_t Minor = 7;
@@ -109,27 +109,27 @@ struct EntryPointSpec {
     uint32_t TableAddress = 0x000F0000;
     uint8_t Bcd = 0x27;
 };
-inline Bytes EntryPoint(const EntryPointSpec& Spec) {
+inline Bytes EntryPoint(const EntryPointFields& Fields) {
     Bytes ep(31, 0);
     const char* anchor = "_SM_";
     std::copy(anchor, anchor + 4, ep.begin());
-    ep[0x05] = Spec.Length;
-    ep[0x06] = Spec.Major;
-    ep[0x07] = Spec.Minor;
+    ep[0x05] = Fields.Length;
+    ep[0x06] = Fields.Major;
+    ep[0x07] = Fields.Minor;
     nimra_test::PutU16(ep, 0x08, 0x100);
-    ep[0x0A] = Spec.Revision;
+    ep[0x0A] = Fields.Revision;
     const char* dmi = "_DMI_";
     std::copy(dmi, dmi + 5, ep.begin() + 0x10);
-    nimra_test::PutU16(ep, 0x16, Spec.TableLength);
-    nimra_test::PutU32(ep, 0x18, Spec.TableAddress);
+    nimra_test::PutU16(ep, 0x16, Fields.TableLength);
+    nimra_test::PutU32(ep, 0x18, Fields.TableAddress);
     nimra_test::PutU16(ep, 0x1C, 10);
-    ep[0x1E] = Spec.Bcd;
+    ep[0x1E] = Fields.Bcd;
     uint8_t sum = 0;
     for (size_t i = 0x10; i < 0x1F; ++i) sum = static_cast<uint8_t>(sum + ep[i]);
     ep[0x15] = static_cast<uint8_t>(0x100 - sum);
     sum = 0;
-    for (size_t i = 0; i < std::min<size_t>(Spec.Length, 31); ++i) sum = static_cast<uint8_t>(sum + ep[i]);
-    if (Spec.Length > 4) ep[0x04] = static_cast<uint8_t>(0x100 - sum);
+    for (size_t i = 0; i < std::min<size_t>(Fields.Length, 31); ++i) sum = static_cast<uint8_t>(sum + ep[i]);
+    if (Fields.Length > 4) ep[0x04] = static_cast<uint8_t>(0x100 - sum);
     return ep;
 }
 
