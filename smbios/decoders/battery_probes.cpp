@@ -12,18 +12,12 @@ namespace usmbios {
 
 namespace {
 
+using decoders::Fields;
 using decoders::LookupAnsi;
 using decoders::LookupWide;
 using decoders::StructString;
 using decoders::TAnsiRow;
 using decoders::TWideRow;
-
-// The object's record, or an all-zero one when it has none.
-template <class Record>
-const Record& Fields(const Record* Raw) {
-    static const Record zero{};
-    return Raw != nullptr ? *Raw : zero;
-}
 
 constexpr TAnsiRow kDeviceChemistry[] = {
     {0x01, "Other"},          {0x03, "Lead Acid"},   {0x04, "Nickel Cadmium"},

@@ -41,6 +41,14 @@ inline std::u16string LookupWide(std::span<const TWideRow> Rows, uint32_t Code) 
     return std::u16string(Lookup(Rows, Code, kUnknownW));
 }
 
+// The object's record, or an all-zero one when it has none, so a decoder reads
+// zeros instead of going through a null pointer.
+template <class Record>
+const Record& Fields(const Record* Raw) {
+    static const Record zero{};
+    return Raw != nullptr ? *Raw : zero;
+}
+
 // String number Number of the structure at Raw (its set starts at Header.Length).
 // A null record gives "".
 inline std::string StructString(const void* Raw, uint8_t Number) {

@@ -8,16 +8,10 @@ namespace usmbios {
 
 namespace {
 
+using decoders::Fields;
 using decoders::LookupAnsi;
 using decoders::StructString;
 using decoders::TAnsiRow;
-
-// The object's record, or an all-zero one when it has none.
-template <class Record>
-const Record& Fields(const Record* Raw) {
-    static const Record zero{};
-    return Raw != nullptr ? *Raw : zero;
-}
 
 constexpr TAnsiRow kConnectorType[] = {
     {0x00, "None"},

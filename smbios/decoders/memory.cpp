@@ -8,18 +8,12 @@ namespace usmbios {
 
 namespace {
 
+using decoders::Fields;
 using decoders::LookupAnsi;
 using decoders::LookupWide;
 using decoders::StructString;
 using decoders::TAnsiRow;
 using decoders::TWideRow;
-
-// The object's record, or an all-zero one when it has none.
-template <class Record>
-const Record& Fields(const Record* Raw) {
-    static const Record zero{};
-    return Raw != nullptr ? *Raw : zero;
-}
 
 constexpr TAnsiRow kArrayLocation[] = {
     {0x01, "Other"},
