@@ -12,6 +12,7 @@
 #include <oleauto.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -209,6 +210,19 @@ public:
         return ToInteger(*element.Get());
     }
 
+    // A byte array is handed over in one copy.
+    std::optional<std::span<const uint8_t>> Bytes() override {
+        if (FType != VT_UI1) return std::nullopt;
+        const int64_t count = int64_t(UpperBound()) - LowerBound() + 1;
+        if (count <= 0) return std::nullopt;
+        void* data = nullptr;
+        Check(SafeArrayAccessData(FArray, &data));
+        const auto* first = static_cast<const uint8_t*>(data);
+        FPlain.assign(first, first + count);
+        Check(SafeArrayUnaccessData(FArray));
+        return std::span<const uint8_t>(FPlain);
+    }
+
     static int64_t ToInteger(VARIANT& value) {
         TVariant converted;
         Check(VariantChangeType(converted.Get(), &value, 0, VT_I8));
@@ -217,6 +231,7 @@ public:
 
 private:
     VARTYPE FType;  // element type, from the VARIANT that held the array
+    std::vector<uint8_t> FPlain;  // Bytes()' copy
     // A member, so that a constructor that fails part-way still destroys the array.
     struct TArrayHolder {
         SAFEARRAY* Value = nullptr;
