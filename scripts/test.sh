@@ -12,7 +12,14 @@ scripts/deps.sh || { echo "dependency installation failed"; echo "0 passed, 1 fa
 
 export WINEDEBUG=-all
 export WINEPREFIX="$root/build/mingw/wineprefix"
-trap 'WINEPREFIX="$WINEPREFIX" wineserver -k >/dev/null 2>&1 || true' EXIT
+# Stop the wineserver of every throwaway prefix the Windows tests made.
+stop_wine() {
+  for prefix in "$root"/build/mingw/wineprefix*; do
+    [ -d "$prefix" ] && WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1
+  done
+  return 0
+}
+trap stop_wine EXIT
 
 passed=0
 failed=0
