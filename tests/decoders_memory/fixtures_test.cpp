@@ -26,7 +26,8 @@ struct KnownDifference {
 };
 constexpr KnownDifference kNotSpecified{"Not Specified", "", "string number 0 names no string"};
 constexpr KnownDifference kBadIndex{"<BAD INDEX>", "", "string number past the last string"};
-constexpr KnownDifference kOutOfSpec{"<OUT OF SPEC>", "Unknown",
+// The other decoder's marker for a code outside its list, matched by its start.
+constexpr KnownDifference kOutOfList{"<OUT OF ", "Unknown",
                                      "location, device type or status code without a row"};
 constexpr KnownDifference kSizeUnknown{"Unknown", "0", "memory device Size FFFFh: firmware states no size"};
 
@@ -78,7 +79,7 @@ struct Checker {
         const auto value = rec.Value(key);
         if (!value) return;
         ++Compared;
-        if (*value == kOutOfSpec.Printed && ours == kOutOfSpec.Ours) return;
+        if (value->rfind(kOutOfList.Printed, 0) == 0 && ours == kOutOfList.Ours) return;
         EXPECT_EQ(*value, ours) << Fixture << " handle " << rec.Handle << " " << key;
     }
 
