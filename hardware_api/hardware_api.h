@@ -25,7 +25,7 @@
  * machine whose tables may lack a needed structure.
  *
  * Unit entries. The DLL exports the initialise and finalise entries of its three
- * units under their historical names, which C cannot spell and ELF cannot carry.
+ * units under their decorated '@' names, which C cannot spell and ELF cannot carry.
  * The header declares them under C identifiers:
  *   Windows export (ordinal)                 C identifier (Linux export)
  *   "@@Hardwareutils@Initialize"     (2)     nimra_hardwareutils_initialize
@@ -36,9 +36,9 @@
  *   "@Usmbios@Finalization$qqrv"    (11)     nimra_usmbios_finalization
  * On Windows, nimra-hardware-api.lib (the import library made from the
  * module-definition file, for MSVC-style linkers and mingw alike) binds the C
- * identifiers to the historical names; libnimra-hardware-api.dll.a (the
+ * identifiers to the decorated names; libnimra-hardware-api.dll.a (the
  * linker's, which also carries the C++ class interface) offers the unit entries
- * under their historical names only; GetProcAddress takes the historical name
+ * under their decorated names only; GetProcAddress takes the decorated name
  * or the ordinal. Every unit
  * keeps a counter: initialisation decrements it and does the one-time work when
  * it was 0, finalisation increments it. Load runs the three initialisations

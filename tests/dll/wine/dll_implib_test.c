@@ -1,6 +1,6 @@
 /* Linked against nimra-hardware-api.lib, the import library made from the
  * module-definition file: the stdcall get_hash and the C identifiers of the
- * unit entries bind to the DLL's undecorated and historical export names. */
+ * unit entries bind to the DLL's undecorated and decorated export names. */
 #include <stdio.h>
 #include <string.h>
 
