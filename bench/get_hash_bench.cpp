@@ -18,15 +18,13 @@ int main() { return 0; }
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "hardware_api/hardware_api.h"
 #include "smbios/live_source.h"
+#include "support/entry_points.h"
 
 namespace {
 
@@ -46,67 +44,20 @@ Bytes ReadFile(const std::string& Path) {
     return out;
 }
 
-void WriteFile(const std::filesystem::path& Path, const Bytes& Data) {
-    std::ofstream out(Path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(Data.data()), static_cast<std::streamsize>(Data.size()));
-}
-
-void FixChecksum(Bytes& Data, size_t From, size_t Count, size_t At) {
-    uint8_t sum = 0;
-    Data[At] = 0;
-    for (size_t i = From; i < From + Count; ++i) sum = static_cast<uint8_t>(sum + Data[i]);
-    Data[At] = static_cast<uint8_t>(0x100 - sum);
-}
-
-Bytes EntryPoint(uint32_t TableLength, uint8_t Major, uint8_t Minor) {
-    if (Major >= 3) {
-        Bytes ep(0x18, 0);
-        std::copy_n("_SM3_", 5, ep.begin());
-        ep[6] = 0x18;
-        ep[7] = Major;
-        ep[8] = Minor;
-        ep[0x0A] = 1;
-        for (int i = 0; i < 4; ++i) ep[0x0C + i] = (TableLength >> (8 * i)) & 0xFF;
-        FixChecksum(ep, 0, 0x18, 5);
-        return ep;
-    }
-    Bytes ep(0x1F, 0);
-    std::copy_n("_SM_", 4, ep.begin());
-    ep[5] = 0x1F;
-    ep[6] = Major;
-    ep[7] = Minor;
-    std::copy_n("_DMI_", 5, ep.begin() + 0x10);
-    ep[0x16] = TableLength & 0xFF;
-    ep[0x17] = (TableLength >> 8) & 0xFF;
-    FixChecksum(ep, 0x10, 0x0F, 0x15);
-    FixChecksum(ep, 0, 0x1F, 4);
-    return ep;
-}
-
 // A kernel-table folder holding a fixture; the live source reads it while the
 // object lives.
 class TMachine {
 public:
-    explicit TMachine(const std::string& Fixture) {
-        const Bytes dump = ReadFile(std::string(NIMRA_FIXTURES_DIR) + "/tables/" + Fixture + ".rsmb");
-        const Bytes table(dump.begin() + 8, dump.end());
-        FDirectory = std::filesystem::temp_directory_path() /
-                     ("nimra-get-hash-bench-" + std::to_string(getpid()) + "-" + Fixture);
-        std::filesystem::create_directories(FDirectory);
-        WriteFile(FDirectory / "DMI", table);
-        WriteFile(FDirectory / "smbios_entry_point",
-                  EntryPoint(static_cast<uint32_t>(table.size()), dump[1], dump[2]));
-        usmbios::detail::SetKernelTablesDirectory(FDirectory.string());
-    }
-    ~TMachine() {
-        usmbios::detail::SetKernelTablesDirectory("");
-        std::error_code ignored;
-        std::filesystem::remove_all(FDirectory, ignored);
-    }
-    std::string File(const char* Name) const { return (FDirectory / Name).string(); }
+    explicit TMachine(const std::string& Fixture)
+        : TMachine(ReadFile(std::string(NIMRA_FIXTURES_DIR) + "/tables/" + Fixture + ".rsmb")) {}
+    ~TMachine() { usmbios::detail::SetKernelTablesDirectory(""); }
+    std::string File(const char* Name) const { return (FTables.Path() / Name).string(); }
 
 private:
-    std::filesystem::path FDirectory;
+    explicit TMachine(const Bytes& Dump) : FTables(Bytes(Dump.begin() + 8, Dump.end()), Dump[1], Dump[2]) {
+        usmbios::detail::SetKernelTablesDirectory(FTables.Directory());
+    }
+    nimra_test::TKernelTables FTables;
 };
 
 long ResidentKilobytes() {

@@ -4,59 +4,31 @@
 // checksums made valid, so the table paths are reached. Whatever loads is read
 // completely; only the library's own errors may come out.
 
-#include <sys/mman.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <algorithm>
 #include <cstring>
-#include <string>
 #include <vector>
 
+#include "mem_file.h"
 #include "smbios/smbios.h"
+#include "support/entry_points.h"
 #include "support/touch.h"
 
 namespace {
 
-struct MemFile {
-    int Fd;
-    std::u16string Name;
-    explicit MemFile(const char* Label) : Fd(::memfd_create(Label, MFD_CLOEXEC)) {
-        if (Fd < 0) std::abort();
-        const std::string path = "/proc/self/fd/" + std::to_string(Fd);
-        Name.assign(path.begin(), path.end());
-    }
-    void Store(const uint8_t* Data, size_t Size) const {
-        if (::ftruncate(Fd, 0) != 0) std::abort();
-        for (size_t done = 0; done < Size;) {
-            const ssize_t n = ::pwrite(Fd, Data + done, Size - done, static_cast<off_t>(done));
-            if (n <= 0) std::abort();
-            done += static_cast<size_t>(n);
-        }
-    }
-};
-
 // Makes the entry point at the start of Bytes pass its anchors and checksums.
 void MakeValid(std::vector<uint8_t>& Bytes, bool ThreeX) {
-    auto fix = [&](size_t first, size_t length, size_t checksumAt) {
-        if (first + length > Bytes.size() || checksumAt >= first + length) return;
-        Bytes[checksumAt] = 0;
-        uint8_t sum = 0;
-        for (size_t i = first; i < first + length; ++i) sum = static_cast<uint8_t>(sum + Bytes[i]);
-        Bytes[checksumAt] = static_cast<uint8_t>(0x100 - sum);
-    };
     if (ThreeX && Bytes.size() >= 0x18) {
         std::memcpy(Bytes.data(), "_SM3_", 5);
         Bytes[6] = 0x18;
-        fix(0, 0x18, 5);
+        nimra_test::FixChecksum(Bytes, 0, 0x18, 5);
     } else if (!ThreeX && Bytes.size() >= 0x1F) {
         std::memcpy(Bytes.data(), "_SM_", 4);
         std::memcpy(Bytes.data() + 0x10, "_DMI_", 5);
         Bytes[5] = 0x1F;
-        fix(0x10, 0x0F, 0x15);
-        fix(0, 0x1F, 4);
+        nimra_test::FixChecksum(Bytes, 0x10, 0x0F, 0x15);
+        nimra_test::FixChecksum(Bytes, 0, 0x1F, 4);
     }
 }
 

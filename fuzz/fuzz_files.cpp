@@ -3,52 +3,18 @@
 // an entry point made valid, then every record, string and decoder of whatever
 // loaded. The files live in memory (memfd) and are reached by their /proc path.
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <vector>
 
+#include "mem_file.h"
 #include "smbios/smbios.h"
+#include "support/entry_points.h"
 #include "support/touch.h"
 
 namespace {
-
-struct MemFile {
-    int Fd;
-    std::u16string Name;
-    explicit MemFile(const char* Label) : Fd(::memfd_create(Label, MFD_CLOEXEC)) {
-        if (Fd < 0) std::abort();
-        const std::string path = "/proc/self/fd/" + std::to_string(Fd);
-        Name.assign(path.begin(), path.end());
-    }
-    void Store(const uint8_t* Data, size_t Size) const {
-        if (::ftruncate(Fd, 0) != 0) std::abort();
-        size_t done = 0;
-        while (done < Size) {
-            const ssize_t n = ::pwrite(Fd, Data + done, Size - done, static_cast<off_t>(done));
-            if (n <= 0) std::abort();
-            done += static_cast<size_t>(n);
-        }
-    }
-    std::vector<uint8_t> Content() const {
-        std::vector<uint8_t> out(4096);
-        size_t done = 0;
-        for (;;) {
-            const ssize_t n = ::pread(Fd, out.data() + done, out.size() - done, static_cast<off_t>(done));
-            if (n < 0) std::abort();
-            if (n == 0) break;
-            done += static_cast<size_t>(n);
-            if (done == out.size()) out.resize(out.size() * 2);
-        }
-        out.resize(done);
-        return out;
-    }
-};
 
 void Touch(const usmbios::TSMBios& Reader) {
     volatile size_t sink = nimra_test::TouchEverything(Reader);
@@ -103,12 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         uint8_t* ep = image.data() + 16;
         std::memcpy(ep, "_SM_", 4);
         std::memcpy(ep + 0x10, "_DMI_", 5);
-        if (ep[0x05] > 4 && ep[0x05] <= 31) {
-            uint8_t sum = 0;
-            for (int i = 0; i < ep[0x05]; ++i)
-                if (i != 4) sum = static_cast<uint8_t>(sum + ep[i]);
-            ep[0x04] = static_cast<uint8_t>(0x100 - sum);
-        }
+        if (ep[0x05] > 4 && ep[0x05] <= 31) nimra_test::FixChecksum(image, 16, ep[0x05], 16 + 0x04);
         input.Store(image.data(), image.size());
         Find(input);
     }

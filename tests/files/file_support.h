@@ -20,6 +20,7 @@
 
 #include "smbios/smbios.h"
 #include "support/builder.h"
+#include "support/entry_points.h"
 #include "support/touch.h"
 
 namespace nimra_files_test {
@@ -110,26 +111,15 @@ struct EntryPointFields {
     uint8_t Bcd = 0x27;
 };
 inline Bytes EntryPoint(const EntryPointFields& Fields) {
-    Bytes ep(31, 0);
-    const char* anchor = "_SM_";
-    std::copy(anchor, anchor + 4, ep.begin());
+    Bytes ep = nimra_test::EntryPoint2(Fields.Major, Fields.Minor, Fields.TableLength, Fields.TableAddress);
     ep[0x05] = Fields.Length;
-    ep[0x06] = Fields.Major;
-    ep[0x07] = Fields.Minor;
     nimra_test::PutU16(ep, 0x08, 0x100);
     ep[0x0A] = Fields.Revision;
-    const char* dmi = "_DMI_";
-    std::copy(dmi, dmi + 5, ep.begin() + 0x10);
-    nimra_test::PutU16(ep, 0x16, Fields.TableLength);
-    nimra_test::PutU32(ep, 0x18, Fields.TableAddress);
     nimra_test::PutU16(ep, 0x1C, 10);
     ep[0x1E] = Fields.Bcd;
-    uint8_t sum = 0;
-    for (size_t i = 0x10; i < 0x1F; ++i) sum = static_cast<uint8_t>(sum + ep[i]);
-    ep[0x15] = static_cast<uint8_t>(0x100 - sum);
-    sum = 0;
-    for (size_t i = 0; i < std::min<size_t>(Fields.Length, 31); ++i) sum = static_cast<uint8_t>(sum + ep[i]);
-    if (Fields.Length > 4) ep[0x04] = static_cast<uint8_t>(0x100 - sum);
+    nimra_test::FixChecksum(ep, 0x10, 0x0F, 0x15);
+    ep[0x04] = 0;
+    if (Fields.Length > 4) nimra_test::FixChecksum(ep, 0, std::min<size_t>(Fields.Length, 31), 0x04);
     return ep;
 }
 

@@ -9,14 +9,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <fstream>
 #include <string>
 
 #include "smbios/live_source.h"
 #include "support/builder.h"
+#include "support/entry_points.h"
 #include "support/fixtures.h"
 
 using namespace usmbios;
@@ -25,72 +24,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void SetChecksum(Bytes& b, size_t from, size_t length, size_t at) {
-    uint8_t sum = 0;
-    b[at] = 0;
-    for (size_t i = from; i < from + length; ++i) sum = static_cast<uint8_t>(sum + b[i]);
-    b[at] = static_cast<uint8_t>(0x100 - sum);
-}
-
-// A 2.x entry point ("_SM_" with "_DMI_", 1Fh bytes).
-Bytes EntryPoint2(uint8_t Major, uint8_t Minor, uint16_t TableLength) {
-    Bytes b(0x1F, 0);
-    std::copy_n("_SM_", 4, b.begin());
-    b[5] = 0x1F;
-    b[6] = Major;
-    b[7] = Minor;
-    std::copy_n("_DMI_", 5, b.begin() + 0x10);
-    PutU16(b, 0x16, TableLength);
-    PutU32(b, 0x18, 0x000F0000);
-    b[0x1E] = static_cast<uint8_t>(Major << 4 | (Minor & 0x0F));
-    SetChecksum(b, 0x10, 0x0F, 0x15);
-    SetChecksum(b, 0, 0x1F, 4);
-    return b;
-}
-
-// A 3.x entry point ("_SM3_", 18h bytes).
-Bytes EntryPoint3(uint8_t Major, uint8_t Minor, uint8_t DocRevision, uint32_t MaximumSize) {
-    Bytes b(0x18, 0);
-    std::copy_n("_SM3_", 5, b.begin());
-    b[6] = 0x18;
-    b[7] = Major;
-    b[8] = Minor;
-    b[9] = DocRevision;
-    b[0x0A] = 1;
-    PutU32(b, 0x0C, MaximumSize);
-    PutU64(b, 0x10, 0x7AE5E000);
-    SetChecksum(b, 0, 0x18, 5);
-    return b;
-}
-
-void WriteFile(const fs::path& p, const Bytes& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(out.good()) << p;
-}
-
-// A throwaway folder that the live source reads while the object lives.
-class KernelFolder {
+// A throwaway kernel-table folder that the live source reads while the object lives.
+class KernelFolder : public TKernelTables {
 public:
-    KernelFolder() {
-        static int serial = 0;
-        Path = fs::temp_directory_path() /
-               ("nimra-live-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
-        fs::remove_all(Path);
-        fs::create_directories(Path);
-        detail::SetKernelTablesDirectory(Path.string());
-    }
+    KernelFolder() { detail::SetKernelTablesDirectory(Directory()); }
     ~KernelFolder() {
         detail::SetKernelTablesDirectory("");
         std::error_code ec;
-        fs::permissions(Path / "DMI", fs::perms::owner_all, ec);
-        fs::remove_all(Path, ec);
+        fs::permissions(Path() / "DMI", fs::perms::owner_all, ec);
     }
-    void Write(const Bytes& EntryPoint, const Bytes& Table) {
-        WriteFile(Path / "smbios_entry_point", EntryPoint);
-        WriteFile(Path / "DMI", Table);
-    }
-    fs::path Path;
 };
 
 Bytes Contents(const TSMBios& r) {
@@ -122,9 +64,10 @@ TEST(KernelTables, FixturesThroughBothEntryPointForms) {
             Bytes EntryPoint;
             uint8_t DmiRevision;
         };
-        std::vector<Form> forms{{EntryPoint3(major, minor, f.Header.DmiRevision, f.Header.Length + 100),
-                                 f.Header.DmiRevision}};
-        if (f.Table.size() <= 0xFFFF) forms.push_back({EntryPoint2(major, minor, uint16_t(f.Table.size())), 0});
+        std::vector<Form> forms{
+            {EntryPoint3(major, minor, f.Header.Length + 100, 0x7AE5E000, f.Header.DmiRevision), f.Header.DmiRevision}};
+        if (f.Table.size() <= 0xFFFF)
+            forms.push_back({EntryPoint2(major, minor, uint16_t(f.Table.size()), 0x000F0000), 0});
         for (const auto& form : forms) {
             KernelFolder folder;
             folder.Write(form.EntryPoint, f.Table);
@@ -151,7 +94,7 @@ TEST(KernelTables, FixturesThroughBothEntryPointForms) {
 
 TEST(KernelTables, FileErrors) {
     const Bytes table = Table({Structure{0, 0, Body(0x18), {"V"}}});
-    const Bytes entry = EntryPoint2(2, 8, uint16_t(table.size()));
+    const Bytes entry = EntryPoint2(2, 8, uint16_t(table.size()), 0x000F0000);
     struct Case {
         const char* Name;
         bool WriteEntryPoint, WriteTable;
@@ -165,19 +108,19 @@ TEST(KernelTables, FileErrors) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         KernelFolder folder;
-        if (c.WriteEntryPoint) WriteFile(folder.Path / "smbios_entry_point", entry);
-        if (c.WriteTable) WriteFile(folder.Path / "DMI", table);
-        const std::string path = (folder.Path / c.Missing).string();
+        if (c.WriteEntryPoint) folder.WriteFile("smbios_entry_point", entry);
+        if (c.WriteTable) folder.WriteFile("DMI", table);
+        const std::string path = (folder.Path() / c.Missing).string();
         EXPECT_EQ(MessageOf<EFileOpenError>([] { TSMBios r(true); }),
                   "Cannot open file \"" + path + "\". No such file or directory");
     }
     {
         SCOPED_TRACE("a folder instead of the table");
         KernelFolder folder;
-        WriteFile(folder.Path / "smbios_entry_point", entry);
-        fs::create_directory(folder.Path / "DMI");
+        folder.WriteFile("smbios_entry_point", entry);
+        fs::create_directory(folder.Path() / "DMI");
         EXPECT_EQ(MessageOf<EFileOpenError>([] { TSMBios r(true); }),
-                  "Cannot open file \"" + (folder.Path / "DMI").string() + "\". Is a directory");
+                  "Cannot open file \"" + (folder.Path() / "DMI").string() + "\". Is a directory");
     }
     {
         SCOPED_TRACE("an entry point with a bad checksum");
@@ -186,15 +129,15 @@ TEST(KernelTables, FileErrors) {
         bad[4] ^= 1;
         folder.Write(bad, table);
         EXPECT_EQ(MessageOf<ESMBiosNotFoundError>([] { TSMBios r(true); }),
-                  "SMBIOS information not found in file " + (folder.Path / "smbios_entry_point").string());
+                  "SMBIOS information not found in file " + (folder.Path() / "smbios_entry_point").string());
     }
 }
 
 TEST(KernelTables, UnreadableTable) {
     KernelFolder folder;
     const Bytes table = Table({Structure{0, 0, Body(0x18), {"V"}}});
-    folder.Write(EntryPoint2(2, 8, uint16_t(table.size())), table);
-    const fs::path dmi = folder.Path / "DMI";
+    folder.Write(EntryPoint2(2, 8, uint16_t(table.size()), 0x000F0000), table);
+    const fs::path dmi = folder.Path() / "DMI";
     fs::permissions(dmi, fs::perms::none);
     const int fd = ::open(dmi.c_str(), O_RDONLY);
     if (fd >= 0) {
@@ -208,7 +151,7 @@ TEST(KernelTables, UnreadableTable) {
 TEST(KernelTables, OnlyTheLocalMachineWithoutCredentials) {
     KernelFolder folder;
     const Bytes table = Table({Structure{0, 0, Body(0x18), {"V"}}});
-    folder.Write(EntryPoint2(2, 8, uint16_t(table.size())), table);
+    folder.Write(EntryPoint2(2, 8, uint16_t(table.size()), 0x000F0000), table);
     const std::u16string password = u"pa55-w0rd";
     try {
         TSMBios r(u"server7", u"admin", password);

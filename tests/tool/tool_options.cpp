@@ -8,6 +8,7 @@
 
 #include "sources.h"
 #include "support/builder.h"
+#include "support/entry_points.h"
 #include "support/fixtures.h"
 #include "tool.h"
 #include "tool_support.h"
@@ -319,17 +320,9 @@ TEST(ToolOptions, LocalMachine) {
 
     const auto fixture = nimra_test::LoadFixture("qemu-kvm-2007");
     WriteBytes(scratch.File("DMI"), fixture.Table);
-    // A 3.0 entry point: anchor, checksum, length 18h, version 2.4.
-    std::vector<uint8_t> entry(0x18, 0);
-    const char anchor[] = "_SM3_";
-    std::copy(anchor, anchor + 5, entry.begin());
-    entry[6] = 0x18, entry[7] = 2, entry[8] = 4, entry[0x0A] = 1;
-    entry[0x0C] = static_cast<uint8_t>(fixture.Table.size());
-    entry[0x0D] = static_cast<uint8_t>(fixture.Table.size() >> 8);
-    uint8_t sum = 0;
-    for (const uint8_t b : entry) sum = static_cast<uint8_t>(sum + b);
-    entry[5] = static_cast<uint8_t>(-sum);
-    WriteBytes(scratch.File("smbios_entry_point"), entry);
+    // A 3.0 entry point that gives version 2.4.
+    WriteBytes(scratch.File("smbios_entry_point"),
+               nimra_test::EntryPoint3(2, 4, static_cast<uint32_t>(fixture.Table.size())));
     run = RunTool({"--list"});
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(run.Out.rfind("SMBIOS 2.4, 234 bytes, 10 structures (local machine)\n", 0), 0u) << run.Out;

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "sources.h"
+#include "support/entry_points.h"
 #include "support/fixtures.h"
 #include "tool_support.h"
 
@@ -14,43 +15,12 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-uint8_t Checksum(const Bytes& b, size_t from, size_t count) {
-    uint8_t sum = 0;
-    for (size_t i = from; i < from + count; ++i) sum = static_cast<uint8_t>(sum + b[i]);
-    return static_cast<uint8_t>(-sum);
-}
-
-void Put16(Bytes& b, size_t at, uint32_t v) {
-    b[at] = uint8_t(v);
-    b[at + 1] = uint8_t(v >> 8);
-}
-void Put32(Bytes& b, size_t at, uint32_t v) {
-    Put16(b, at, v & 0xFFFF);
-    Put16(b, at + 2, v >> 16);
-}
-
-// A 2.x entry point (31 bytes) for a table of Length bytes.
+// Entry points as dmidecode --dump-bin writes them: the table address is 20h.
 Bytes EntryPoint2(uint8_t Major, uint8_t Minor, uint32_t Length) {
-    Bytes ep(0x1F, 0);
-    std::memcpy(ep.data(), "_SM_", 4);
-    ep[5] = 0x1F, ep[6] = Major, ep[7] = Minor, ep[0x0A] = 0;
-    std::memcpy(&ep[0x10], "_DMI_", 5);
-    Put16(ep, 0x16, Length);
-    Put32(ep, 0x18, 0x20);
-    ep[0x15] = Checksum(ep, 0x10, 0x0F);
-    ep[4] = Checksum(ep, 0, 0x1F);
-    return ep;
+    return nimra_test::EntryPoint2(Major, Minor, static_cast<uint16_t>(Length), 0x20);
 }
-
-// A 3.x entry point (24 bytes); MaxLength is the table's maximum size.
 Bytes EntryPoint3(uint8_t Major, uint8_t Minor, uint32_t MaxLength) {
-    Bytes ep(0x18, 0);
-    std::memcpy(ep.data(), "_SM3_", 5);
-    ep[6] = 0x18, ep[7] = Major, ep[8] = Minor, ep[0x0A] = 1;
-    Put32(ep, 0x0C, MaxLength);
-    Put32(ep, 0x10, 0x20);
-    ep[5] = Checksum(ep, 0, 0x18);
-    return ep;
+    return nimra_test::EntryPoint3(Major, Minor, MaxLength, 0x20);
 }
 
 // dmidecode --dump-bin: the entry point padded to 20h, then the table.

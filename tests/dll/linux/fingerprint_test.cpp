@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "common/fingerprint_model.h"
 #include "hardware_api/hardware_api.h"
-#include "kernel_tables.h"
 #include "smbios/errors.h"
 #include "smbios/live_source.h"
 #include "support/builder.h"
+#include "support/entry_points.h"
 #include "support/fixtures.h"
 
 using namespace nimra_test;
 using nimra_dll_test::ExpectedFingerprint;
-using nimra_dll_test::TKernelTables;
 
 namespace {
 

@@ -9,10 +9,11 @@
 #include <filesystem>
 #include <string>
 
+#include "common/fingerprint_model.h"
 #include "hardware_api/hardware_api.h"
-#include "kernel_tables.h"
 #include "lifecycle_sink.h"
 #include "smbios/errors.h"
+#include "support/entry_points.h"
 
 using nimra_dll_test::Bytes;
 
@@ -105,7 +106,7 @@ TEST(SharedObject, FingerprintsOfRealTables) {
         SCOPED_TRACE(entry.path().filename().string());
         const auto fixture = nimra_dll_test::ReadFixtureTable(entry.path().string());
         const auto expected = nimra_dll_test::ExpectedFingerprint(fixture.Table);
-        nimra_dll_test::TKernelTables tables(fixture.Table, fixture.Major, fixture.Minor);
+        nimra_test::TKernelTables tables(fixture.Table, fixture.Major, fixture.Minor);
         setDirectory(tables.Directory());
         if (expected.CpuId) {
             EXPECT_EQ(static_cast<uint64_t>(cpuId()), *expected.CpuId);
@@ -139,7 +140,7 @@ TEST(SharedObject, FailureReachesACppHost) {
     ASSERT_TRUE(setDirectory && hash);
     // A table with nothing but a BIOS structure.
     const Bytes table = {0, 4, 0, 0, 0, 0, 127, 4, 0xFF, 0xFE, 0, 0};
-    nimra_dll_test::TKernelTables tables(table, 3, 0);
+    nimra_test::TKernelTables tables(table, 3, 0);
     setDirectory(tables.Directory());
     try {
         THardwareHash record{};
