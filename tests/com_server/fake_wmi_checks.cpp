@@ -12,19 +12,13 @@
 #include <vector>
 
 #include "smbios/smbios.h"
+#include "support/com_environment.h"
 #include "support/fixtures.h"
 
 using namespace usmbios;
 using namespace nimra_test;
 
 namespace {
-
-class ComEnvironment : public testing::Environment {
-public:
-    void SetUp() override { CoInitialize(nullptr); }
-    void TearDown() override { CoUninitialize(); }
-};
-const auto* const GComEnvironment = testing::AddGlobalTestEnvironment(new ComEnvironment);
 
 void SetVariable(const char* name, const std::string& value) {
     SetEnvironmentVariableA(name, value.empty() ? nullptr : value.c_str());

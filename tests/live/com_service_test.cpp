@@ -14,18 +14,11 @@
 
 #include "platform/automation.h"
 #include "smbios/smbios.h"
+#include "support/com_environment.h"
 
 using namespace usmbios;
 
 namespace {
-
-// The static-linked tests initialise COM on the test thread themselves.
-class ComEnvironment : public testing::Environment {
-public:
-    void SetUp() override { CoInitialize(nullptr); }
-    void TearDown() override { CoUninitialize(); }
-};
-const auto* const GComEnvironment = testing::AddGlobalTestEnvironment(new ComEnvironment);
 
 bool UnderWine() {
     return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
