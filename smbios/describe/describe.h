@@ -1,0 +1,80 @@
+#pragma once
+
+// The description layer: every SMBIOS structure as one structured result, the
+// name and its fields in order, each with display text, raw value, unit, list
+// items and sub-fields. It works on raw table bytes and is independent of the
+// information classes; the tool's text and JSON views are both rendered from it.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace usmbios::describe {
+
+// One field of a described structure.
+struct TField {
+    std::string Name;                // "Vendor", "Characteristics"
+    std::string Text;                // display text; empty for a pure list heading
+    std::optional<uint64_t> Raw;     // the stored value, where the field has one
+    std::optional<int64_t> Value;    // the value in Unit (sizes in bytes), where it has one
+    std::string Unit;                // "bytes", "MHz", "mV", ... ("" when none)
+    std::vector<std::string> Items;  // list lines, shown one level deeper
+    std::vector<TField> Children;    // sub-fields, shown one level deeper after Items
+};
+
+// A titled group of fields. Most structures have one; some (several on-board
+// devices in one structure, additional-information entries) have one per item.
+struct TSection {
+    std::string Title;
+    std::vector<TField> Fields;
+};
+
+// One described structure.
+struct TStructure {
+    uint16_t Handle = 0;
+    uint8_t Type = 0;
+    uint8_t Length = 0;
+    uint32_t Offset = 0;  // of its header in the table
+    std::vector<TSection> Sections;
+
+    // The first section's title, "" when there is none.
+    const std::string& Name() const;
+    // The first field of this name in any section, nullptr when absent.
+    const TField* Find(std::string_view FieldName) const;
+};
+
+// What a description may depend on beyond the structure's own bytes.
+struct TContext {
+    uint8_t Major = 3;      // SMBIOS version the table claims
+    uint8_t Minor = 0;
+    uint8_t DocRevision = 0;
+    std::string Vendor;     // system manufacturer, once the walk has seen type 1
+    std::string Product;    // system product name, likewise
+};
+
+// One structure as found in the table: its formatted area (header included,
+// Length bytes) and its string set (the bytes after the formatted area up to
+// and including the double NUL, or to the table's end).
+struct TRawStructure {
+    uint32_t Offset = 0;
+    std::span<const uint8_t> Formatted;
+    std::span<const uint8_t> Strings;
+    uint8_t Type() const { return Formatted.empty() ? 0 : Formatted[0]; }
+    uint8_t Length() const { return Formatted.size() > 1 ? Formatted[1] : 0; }
+    uint16_t Handle() const {
+        return Formatted.size() > 3 ? static_cast<uint16_t>(Formatted[2] | (Formatted[3] << 8)) : 0;
+    }
+};
+
+// Describes one structure. Context.Vendor/Product are updated when the
+// structure is a System Information structure, so a walk in table order
+// passes one context through all its structures.
+TStructure Describe(const TRawStructure& Structure, TContext& Context);
+
+// The structure type's display name ("BIOS Information", ..., "OEM-specific Type").
+std::string_view TypeName(uint8_t Type);
+
+}  // namespace usmbios::describe

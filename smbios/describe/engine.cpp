@@ -1,0 +1,217 @@
+// The engine that turns a type's spec rows into described fields, the bounded
+// structure view, and the code-table and bit-list lookups shared by all types.
+
+#include <array>
+#include <cstdio>
+
+#include "smbios/describe/spec.h"
+
+namespace usmbios::describe::detail {
+
+uint64_t TView::Load(size_t Offset, size_t Width) const {
+    switch (Width) {
+        case 1: return U8(Offset);
+        case 2: return U16(Offset);
+        case 4: return U32(Offset);
+        case 8: return U64(Offset);
+        default: return 0;
+    }
+}
+
+std::span<const uint8_t> TView::Bytes(size_t Offset, size_t Count) const {
+    if (Offset >= FS.Formatted.size()) return {};
+    return FS.Formatted.subspan(Offset, std::min(Count, FS.Formatted.size() - Offset));
+}
+
+std::string_view TView::RawString(uint8_t Number) const {
+    if (Number == 0) return {};
+    const auto* p = reinterpret_cast<const char*>(FS.Strings.data());
+    const size_t n = FS.Strings.size();
+    size_t at = 0;
+    for (uint8_t i = 1; at < n; ++i) {
+        size_t end = at;
+        while (end < n && p[end] != '\0') ++end;
+        if (end == at) return {};  // the set's terminating NUL
+        if (i == Number) return std::string_view(p + at, end - at);
+        at = end + 1;
+    }
+    return {};
+}
+
+int TView::StringCount() const {
+    int count = 0;
+    const size_t n = FS.Strings.size();
+    size_t at = 0;
+    while (at < n && FS.Strings[at] != 0) {
+        ++count;
+        while (at < n && FS.Strings[at] != 0) ++at;
+        ++at;
+    }
+    return count;
+}
+
+std::string TView::String(uint8_t Number) const {
+    if (Number == 0) return "Not Specified";
+    if (Number > StringCount()) return "<BAD INDEX>";
+    std::string s(RawString(Number));
+    for (char& c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) c = '.';
+    }
+    return s;
+}
+
+std::string_view FindCode(const TCodeTable& Table, uint32_t Code) {
+    const auto it = std::lower_bound(Table.Rows.begin(), Table.Rows.end(), Code,
+                                     [](const TCodeRow& r, uint32_t c) { return r.Code < c; });
+    if (it == Table.Rows.end() || it->Code != Code) return {};
+    return it->Text;
+}
+
+std::string_view CodeText(const TCodeTable& Table, uint32_t Code) {
+    const std::string_view text = FindCode(Table, Code);
+    return text.empty() ? Table.OutOfSpec : text;
+}
+
+void BitItems(const TBitTable& Table, uint64_t Value, std::vector<std::string>& Items) {
+    for (const TBitRow& row : Table)
+        if (row.Bit < 64 && (Value >> row.Bit) & 1) Items.emplace_back(row.Text);
+}
+
+namespace {
+
+std::string HexText(uint64_t Value, int Digits) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "0x%0*llX", Digits, static_cast<unsigned long long>(Value));
+    return buf;
+}
+
+}  // namespace
+
+bool DescribeField(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const size_t need = Spec.MinLength ? Spec.MinLength : size_t{Spec.Offset} + Spec.Width;
+    if (View.Length() < need) return false;
+    Field.Name = std::string(Spec.Name);
+    Field.Unit = std::string(Spec.Unit);
+    if (Spec.Kind == TKind::Custom) return Spec.Custom && Spec.Custom(View, Spec, Field);
+    const uint64_t value = View.Load(Spec.Offset, Spec.Width) & Spec.Mask;
+    Field.Raw = value;
+    switch (Spec.Kind) {
+        case TKind::String:
+            Field.Text = View.String(static_cast<uint8_t>(value));
+            Field.Raw.reset();
+            break;
+        case TKind::Decimal:
+            Field.Text = std::to_string(value);
+            if (!Spec.Unit.empty()) Field.Text += " " + std::string(Spec.Unit);
+            Field.Value = static_cast<int64_t>(value);
+            break;
+        case TKind::Hex: Field.Text = HexText(value, Spec.Width * 2); break;
+        case TKind::Handle: Field.Text = HexText(value, 4); break;
+        case TKind::Code:
+            if (Spec.Codes) Field.Text = std::string(CodeText(*Spec.Codes, static_cast<uint32_t>(value)));
+            break;
+        case TKind::Bits:
+            if (Spec.Bits) BitItems(*Spec.Bits, value, Field.Items);
+            break;
+        case TKind::Custom: break;
+    }
+    return true;
+}
+
+void DescribeRawData(const TView& View, TSection& Section) {
+    TField data;
+    data.Name = "Header and Data";
+    const auto bytes = View.Raw().Formatted;
+    std::string line;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%02X", bytes[i]);
+        if (!line.empty()) line += ' ';
+        line += hex;
+        if (i % 16 == 15 || i + 1 == bytes.size()) {
+            data.Items.push_back(std::move(line));
+            line.clear();
+        }
+    }
+    Section.Fields.push_back(std::move(data));
+    const int count = View.StringCount();
+    if (count == 0) return;
+    TField strings;
+    strings.Name = "Strings";
+    for (int i = 1; i <= count; ++i) strings.Items.push_back(View.String(static_cast<uint8_t>(i)));
+    Section.Fields.push_back(std::move(strings));
+}
+
+namespace {
+
+struct TRegistry {
+    std::array<const TTypeSpec*, 256> ByType{};
+    TRegistry() {
+        for (auto list : {FirmwareSpecs(), ProcessorSpecs(), DeviceSpecs(), MemorySpecs(), SystemSpecs()})
+            for (const TTypeSpec& spec : list) ByType[spec.Type] = &spec;
+    }
+};
+
+const TRegistry& Registry() {
+    static const TRegistry registry;
+    return registry;
+}
+
+}  // namespace
+
+}  // namespace usmbios::describe::detail
+
+namespace usmbios::describe {
+
+using namespace detail;
+
+const std::string& TStructure::Name() const {
+    static const std::string none;
+    return Sections.empty() ? none : Sections.front().Title;
+}
+
+const TField* TStructure::Find(std::string_view FieldName) const {
+    for (const TSection& section : Sections)
+        for (const TField& field : section.Fields)
+            if (field.Name == FieldName) return &field;
+    return nullptr;
+}
+
+std::string_view TypeName(uint8_t Type) {
+    if (const TTypeSpec* spec = Registry().ByType[Type]) return spec->Name;
+    return Type >= 128 ? "OEM-specific Type" : "Unknown Type";
+}
+
+TStructure Describe(const TRawStructure& Structure, TContext& Context) {
+    TStructure out;
+    out.Handle = Structure.Handle();
+    out.Type = Structure.Type();
+    out.Length = Structure.Length();
+    out.Offset = Structure.Offset;
+    const TView view(Structure, Context);
+    const TTypeSpec* spec = out.Type >= 128 ? FindOemSpec(out.Type, Context) : Registry().ByType[out.Type];
+    if (!spec) {
+        TSection section;
+        section.Title = std::string(TypeName(out.Type));
+        DescribeRawData(view, section);
+        out.Sections.push_back(std::move(section));
+    } else if (spec->Custom) {
+        spec->Custom(view, out);
+    } else {
+        TSection section;
+        section.Title = std::string(spec->Name);
+        for (const TFieldSpec& fieldSpec : spec->Fields) {
+            TField field;
+            if (DescribeField(view, fieldSpec, field)) section.Fields.push_back(std::move(field));
+        }
+        out.Sections.push_back(std::move(section));
+    }
+    if (out.Type == 1 && out.Length >= 8) {
+        Context.Vendor = std::string(view.RawString(view.U8(4)));
+        Context.Product = std::string(view.RawString(view.U8(5)));
+    }
+    return out;
+}
+
+}  // namespace usmbios::describe

@@ -1,0 +1,152 @@
+#pragma once
+
+// Internal: how a structure type's knowledge is written down. Each type is a
+// TTypeSpec: its name and a list of TFieldSpec rows (offset, width, minimum
+// Length, kind, code table, bit list, unit), interpreted by one engine; custom
+// code is attached only to fields whose encoding needs it. Not installed.
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "base/byte_order.h"
+#include "smbios/describe/describe.h"
+
+namespace usmbios::describe::detail {
+
+// Bounded view of one structure: every read past the formatted area gives 0.
+class TView {
+public:
+    TView(const TRawStructure& Structure, const TContext& Context) : FS(Structure), FContext(Context) {}
+
+    uint8_t Type() const { return FS.Type(); }
+    uint8_t Length() const { return FS.Length(); }
+    uint16_t Handle() const { return FS.Handle(); }
+    const TContext& Context() const { return FContext; }
+    const TRawStructure& Raw() const { return FS; }
+
+    // True when the formatted area holds Width bytes at Offset.
+    bool Holds(size_t Offset, size_t Width) const { return Offset + Width <= FS.Formatted.size(); }
+    uint8_t U8(size_t Offset) const { return Holds(Offset, 1) ? FS.Formatted[Offset] : 0; }
+    uint16_t U16(size_t Offset) const { return Holds(Offset, 2) ? LoadLE16(&FS.Formatted[Offset]) : 0; }
+    uint32_t U32(size_t Offset) const { return Holds(Offset, 4) ? LoadLE32(&FS.Formatted[Offset]) : 0; }
+    uint64_t U64(size_t Offset) const { return Holds(Offset, 8) ? LoadLE64(&FS.Formatted[Offset]) : 0; }
+    // Width bytes at Offset (1, 2, 4 or 8), little-endian.
+    uint64_t Load(size_t Offset, size_t Width) const;
+    // The formatted bytes from Offset on (empty past the end).
+    std::span<const uint8_t> Bytes(size_t Offset, size_t Count) const;
+
+    // String Number of the set as shown: "Not Specified" for 0, "<BAD INDEX>"
+    // past the set's end, unprintable bytes shown as '.'.
+    std::string String(uint8_t Number) const;
+    // The string whose number is the byte at Offset.
+    std::string StringAt(size_t Offset) const { return String(U8(Offset)); }
+    // String Number as stored (empty when absent).
+    std::string_view RawString(uint8_t Number) const;
+    // Number of strings in the set.
+    int StringCount() const;
+
+    // True when the SMBIOS version is at least Major.Minor.
+    bool VersionAtLeast(uint8_t Major, uint8_t Minor) const {
+        return FContext.Major > Major || (FContext.Major == Major && FContext.Minor >= Minor);
+    }
+
+private:
+    const TRawStructure& FS;
+    const TContext& FContext;
+};
+
+// --- Code tables: one idiom ---------------------------------------------------
+
+struct TCodeRow {
+    uint32_t Code;
+    std::string_view Text;
+};
+
+// Rows sorted by Code (checked at compile time by IsSortedRows). Codes without
+// a row give OutOfSpec.
+struct TCodeTable {
+    std::span<const TCodeRow> Rows;
+    std::string_view OutOfSpec = "<OUT OF SPEC>";
+};
+
+constexpr bool IsSortedRows(std::span<const TCodeRow> Rows) {
+    for (size_t i = 1; i < Rows.size(); ++i)
+        if (Rows[i - 1].Code >= Rows[i].Code) return false;
+    return true;
+}
+
+// The row's text, or nullptr-equivalent empty view when Code has none.
+std::string_view FindCode(const TCodeTable& Table, uint32_t Code);
+// The row's text, or Table.OutOfSpec.
+std::string_view CodeText(const TCodeTable& Table, uint32_t Code);
+
+// Bit lists: each set bit with a row gives one list item, in row order.
+struct TBitRow {
+    uint8_t Bit;
+    std::string_view Text;
+};
+using TBitTable = std::span<const TBitRow>;
+
+// Appends the texts of the set bits of Value to Items.
+void BitItems(const TBitTable& Table, uint64_t Value, std::vector<std::string>& Items);
+
+// --- Field and type specs -----------------------------------------------------
+
+enum class TKind : uint8_t {
+    String,    // string number at Offset
+    Decimal,   // unsigned number of Width bytes, "%u" plus " Unit" when Unit is set
+    Hex,       // "0x%0*X" with 2*Width digits
+    Handle,    // "0x%04X"
+    Code,      // CodeText(*Codes, value & Mask)
+    Bits,      // heading with BitItems(*Bits, value) as items; Text empty
+    Custom,    // Custom(view, field) fills the field; false omits it
+};
+
+struct TFieldSpec;
+using TCustomField = bool (*)(const TView& View, const TFieldSpec& Spec, TField& Field);
+
+struct TFieldSpec {
+    std::string_view Name;
+    uint8_t Offset = 0;
+    uint8_t Width = 1;
+    TKind Kind = TKind::Decimal;
+    const TCodeTable* Codes = nullptr;
+    const TBitTable* Bits = nullptr;
+    std::string_view Unit = {};
+    TCustomField Custom = nullptr;
+    uint8_t MinLength = 0;   // Length the structure needs for this field; 0: Offset + Width
+    uint64_t Mask = ~uint64_t{0};
+};
+
+// Fully custom description of a structure (types whose layout is a list of
+// items or depends on its own contents). Fills Structure.Sections.
+using TCustomStructure = void (*)(const TView& View, TStructure& Structure);
+
+struct TTypeSpec {
+    uint8_t Type = 0;
+    std::string_view Name;
+    std::span<const TFieldSpec> Fields;     // interpreted in order
+    TCustomStructure Custom = nullptr;      // used instead of Fields when set
+};
+
+// Fills one field from its spec; false when the structure does not hold it or
+// a custom field omits itself.
+bool DescribeField(const TView& View, const TFieldSpec& Spec, TField& Field);
+
+// The raw form used for structures without a description: "Header and Data"
+// as hex lines of 16 bytes, then "Strings" when the set is not empty.
+void DescribeRawData(const TView& View, TSection& Section);
+
+// Per-family spec lists, one source each.
+std::span<const TTypeSpec> FirmwareSpecs();    // 0-3
+std::span<const TTypeSpec> ProcessorSpecs();   // 4-7
+std::span<const TTypeSpec> DeviceSpecs();      // 8-15
+std::span<const TTypeSpec> MemorySpecs();      // 16-20
+std::span<const TTypeSpec> SystemSpecs();      // 21-46, 126, 127
+// OEM (128-255): the vendor-specific description for this context, or nullptr.
+const TTypeSpec* FindOemSpec(uint8_t Type, const TContext& Context);
+
+}  // namespace usmbios::describe::detail

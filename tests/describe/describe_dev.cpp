@@ -1,0 +1,80 @@
+// Development driver for the description layer: describes a table file in the
+// classic text layout and can rewrite it as a --dump-bin image, so a decoder
+// can be compared with the oracle structure by structure.
+//   describe_dev FILE [-t TYPE]... [--bin OUT]
+// FILE is a library dump (8 header bytes, then the table) or a --dump-bin image.
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/byte_order.h"
+#include "smbios/describe/describe.h"
+#include "smbios/describe/render.h"
+#include "smbios/describe/walk.h"
+#include "support/entry_points.h"
+
+namespace d = usmbios::describe;
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::cerr << "usage: describe_dev FILE [-t TYPE]... [--bin OUT]\n";
+        return 2;
+    }
+    std::set<int> types;
+    std::string binOut;
+    for (int i = 2; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "-t") && i + 1 < argc) types.insert(std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--bin") && i + 1 < argc) binOut = argv[++i];
+    }
+    std::ifstream in(argv[1], std::ios::binary);
+    std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    d::TContext context;
+    std::vector<uint8_t> table;
+    if (file.size() >= 0x20 && !std::memcmp(file.data(), "_SM3_", 5)) {
+        context.Major = file[7]; context.Minor = file[8]; context.DocRevision = file[9];
+        table.assign(file.begin() + 0x20, file.end());
+    } else if (file.size() >= 0x20 && !std::memcmp(file.data(), "_SM_", 4)) {
+        context.Major = file[6]; context.Minor = file[7];
+        table.assign(file.begin() + 0x20, file.end());
+    } else if (file.size() >= 8) {
+        context.Major = file[1]; context.Minor = file[2]; context.DocRevision = file[3];
+        const uint32_t length = usmbios::LoadLE32(&file[4]);
+        table.assign(file.begin() + 8, file.begin() + 8 + std::min<size_t>(length, file.size() - 8));
+    }
+    if (!binOut.empty()) {
+        uint16_t count = 0;
+        d::TTableWalk walk(table);
+        while (auto s = walk.Next()) {
+            ++count;
+            if (s->Type() == 127) break;
+        }
+        nimra_test::Bytes image = context.Major >= 3
+            ? nimra_test::EntryPoint3(context.Major, context.Minor, static_cast<uint32_t>(table.size()), 0x20,
+                                      context.DocRevision)
+            : nimra_test::EntryPoint2(context.Major, context.Minor, static_cast<uint16_t>(table.size()), 0x20);
+        if (context.Major < 3) {  // structure count in the legacy part
+            image[0x1C] = static_cast<uint8_t>(count);
+            image[0x1D] = static_cast<uint8_t>(count >> 8);
+            nimra_test::FixChecksum(image, 0x10, 0x0F, 0x15);
+            nimra_test::FixChecksum(image, 0, 0x1F, 4);
+        }
+        image.resize(0x20, 0);
+        image.insert(image.end(), table.begin(), table.end());
+        std::ofstream(binOut, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
+                                                       static_cast<std::streamsize>(image.size()));
+    }
+    d::TTableWalk walk(table);
+    std::string out;
+    while (auto s = walk.Next()) {
+        d::TStructure described = d::Describe(*s, context);
+        if (types.empty() || types.count(s->Type())) d::RenderText(described, out);
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
