@@ -17,7 +17,7 @@
 #include "smbios/describe/describe.h"
 #include "smbios/describe/render.h"
 #include "smbios/describe/walk.h"
-#include "support/entry_points.h"
+#include "oracle.h"
 
 namespace d = usmbios::describe;
 
@@ -48,24 +48,8 @@ int main(int argc, char** argv) {
         table.assign(file.begin() + 8, file.begin() + 8 + std::min<size_t>(length, file.size() - 8));
     }
     if (!binOut.empty()) {
-        uint16_t count = 0;
-        d::TTableWalk walk(table);
-        while (auto s = walk.Next()) {
-            ++count;
-            if (s->Type() == 127) break;
-        }
-        nimra_test::Bytes image = context.Major >= 3
-            ? nimra_test::EntryPoint3(context.Major, context.Minor, static_cast<uint32_t>(table.size()), 0x20,
-                                      context.DocRevision)
-            : nimra_test::EntryPoint2(context.Major, context.Minor, static_cast<uint16_t>(table.size()), 0x20);
-        if (context.Major < 3) {  // structure count in the legacy part
-            image[0x1C] = static_cast<uint8_t>(count);
-            image[0x1D] = static_cast<uint8_t>(count >> 8);
-            nimra_test::FixChecksum(image, 0x10, 0x0F, 0x15);
-            nimra_test::FixChecksum(image, 0, 0x1F, 4);
-        }
-        image.resize(0x20, 0);
-        image.insert(image.end(), table.begin(), table.end());
+        const nimra_test::Bytes image = nimra_test::DumpBinImage(table, context.Major, context.Minor,
+                                                                 context.DocRevision);
         std::ofstream(binOut, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
                                                        static_cast<std::streamsize>(image.size()));
     }

@@ -1,0 +1,80 @@
+#include "oracle.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "smbios/describe/render.h"
+#include "smbios/describe/walk.h"
+#include "support/entry_points.h"
+
+namespace nimra_test {
+
+namespace d = usmbios::describe;
+
+Bytes DumpBinImage(const Bytes& Table, uint8_t Major, uint8_t Minor, uint8_t DocRevision) {
+    Bytes image;
+    if (Major >= 3) {
+        image = EntryPoint3(Major, Minor, static_cast<uint32_t>(Table.size()), 0x20, DocRevision);
+    } else {
+        uint16_t count = 0;
+        d::TTableWalk walk(Table);
+        while (auto s = walk.Next()) {
+            ++count;
+            if (s->Type() == 127) break;
+        }
+        image = EntryPoint2(Major, Minor, static_cast<uint16_t>(Table.size()), 0x20);
+        image[0x1C] = static_cast<uint8_t>(count);
+        image[0x1D] = static_cast<uint8_t>(count >> 8);
+        FixChecksum(image, 0x10, 0x0F, 0x15);
+        FixChecksum(image, 0, 0x1F, 4);
+    }
+    image.resize(0x20, 0);
+    image.insert(image.end(), Table.begin(), Table.end());
+    return image;
+}
+
+bool OracleAvailable() {
+    return access("/usr/sbin/dmidecode", X_OK) == 0;
+}
+
+std::string OracleText(const Bytes& Table, uint8_t Major, uint8_t Minor, const std::vector<std::string>& Args) {
+    char name[] = "/tmp/nimra-oracle-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0) return "<cannot create a temporary file>";
+    const Bytes image = DumpBinImage(Table, Major, Minor);
+    const bool written = write(fd, image.data(), image.size()) == static_cast<ssize_t>(image.size());
+    close(fd);
+    std::string out;
+    if (written) {
+        std::string command = "/usr/sbin/dmidecode --from-dump '" + std::string(name) + "'";
+        for (const std::string& arg : Args) command += " '" + arg + "'";
+        command += " 2>&1";
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char buf[4096];
+            size_t n;
+            while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+            pclose(pipe);
+        }
+    }
+    unlink(name);
+    const size_t first = out.find("Handle 0x");
+    return first == std::string::npos ? std::string() : out.substr(first);
+}
+
+std::string DescribedText(const Bytes& Table, uint8_t Major, uint8_t Minor, const std::set<int>& Types) {
+    d::TContext context;
+    context.Major = Major;
+    context.Minor = Minor;
+    d::TTableWalk walk(Table);
+    std::string out;
+    while (auto s = walk.Next()) {
+        const d::TStructure described = d::Describe(*s, context);
+        if (Types.empty() || Types.count(s->Type())) d::RenderText(described, out);
+    }
+    return out;
+}
+
+}  // namespace nimra_test

@@ -1,0 +1,31 @@
+#pragma once
+
+// Comparing the description layer with the oracle decoder: a table is written
+// as a --dump-bin image, decoded by both, and the structure lines compared.
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace nimra_test {
+
+using Bytes = std::vector<uint8_t>;
+
+// The table as a --dump-bin image: an entry point of the version at offset 0
+// ("_SM3_" from 3.0 on, else "_SM_" with the structure count), the table at 20h.
+Bytes DumpBinImage(const Bytes& Table, uint8_t Major, uint8_t Minor, uint8_t DocRevision = 0);
+
+// True when the oracle (dmidecode) can be run.
+bool OracleAvailable();
+
+// What the oracle prints for the table, from its first "Handle" line on.
+// Args are further options, such as {"-t", "4"}.
+std::string OracleText(const Bytes& Table, uint8_t Major, uint8_t Minor,
+                       const std::vector<std::string>& Args = {});
+
+// The description layer's text for the table's structures (only these types
+// when Types is not empty), in the same layout.
+std::string DescribedText(const Bytes& Table, uint8_t Major, uint8_t Minor, const std::set<int>& Types = {});
+
+}  // namespace nimra_test
