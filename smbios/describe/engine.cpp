@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 
+#include "smbios/describe/format.h"
 #include "smbios/describe/spec.h"
 
 namespace usmbios::describe::detail {
@@ -77,16 +78,6 @@ void BitItems(const TBitTable& Table, uint64_t Value, std::vector<std::string>& 
     for (const TBitRow& row : Table)
         if (row.Bit < 64 && (Value >> row.Bit) & 1) Items.emplace_back(row.Text);
 }
-
-namespace {
-
-std::string HexText(uint64_t Value, int Digits) {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "0x%0*llX", Digits, static_cast<unsigned long long>(Value));
-    return buf;
-}
-
-}  // namespace
 
 bool DescribeField(const TView& View, const TFieldSpec& Spec, TField& Field) {
     const size_t need = Spec.MinLength ? Spec.MinLength : size_t{Spec.Offset} + Spec.Width;

@@ -1,0 +1,80 @@
+#include "smbios/describe/format.h"
+
+#include <cstdio>
+#include <limits>
+
+namespace usmbios::describe::detail {
+
+std::string SizeText(uint64_t Value, unsigned Shift) {
+    static constexpr const char* Units[] = {"bytes", "kB", "MB", "GB", "TB", "PB", "EB", "ZB", "YB"};
+    uint16_t groups[7];
+    for (int i = 0; i < 7; ++i) groups[i] = static_cast<uint16_t>((Value >> (10 * i)) & 0x3FF);
+    int top = 6;
+    while (top > 0 && groups[top] == 0) --top;
+    uint64_t shown = groups[top];
+    int unit = top;
+    if (top > 0 && groups[top - 1] != 0) {
+        shown = (shown << 10) | groups[top - 1];
+        --unit;
+    }
+    unit += static_cast<int>(Shift);
+    const char* name = unit < 9 ? Units[unit] : "?";
+    return std::to_string(shown) + " " + name;
+}
+
+void SetSize(TField& Field, uint64_t Value, unsigned Shift) {
+    Field.Text = SizeText(Value, Shift);
+    constexpr uint64_t max = std::numeric_limits<int64_t>::max();
+    const unsigned bits = 10 * Shift;
+    const bool fits = bits < 63 && Value <= (max >> bits);
+    Field.Value = static_cast<int64_t>(fits ? Value << bits : max);
+    Field.Unit = "bytes";
+}
+
+std::string HexText(uint64_t Value, int Digits) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "0x%0*llX", Digits, static_cast<unsigned long long>(Value));
+    return buf;
+}
+
+std::string HexBytes(std::span<const uint8_t> Bytes) {
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(Bytes.size() * 3);
+    for (const uint8_t b : Bytes) {
+        if (!out.empty()) out += ' ';
+        out += Digits[b >> 4];
+        out += Digits[b & 0xF];
+    }
+    return out;
+}
+
+std::string UuidText(std::span<const uint8_t, 16> Bytes, bool LittleEndianFields) {
+    bool allOnes = true, allZero = true;
+    for (const uint8_t b : Bytes) {
+        allOnes = allOnes && b == 0xFF;
+        allZero = allZero && b == 0x00;
+    }
+    if (allOnes) return "Not Present";
+    if (allZero) return "Not Settable";
+    static constexpr int StoredOrder[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    static constexpr int SwappedOrder[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
+    const int* order = LittleEndianFields ? SwappedOrder : StoredOrder;
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::string out;
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) out += '-';
+        const uint8_t b = Bytes[static_cast<size_t>(order[i])];
+        out += Digits[b >> 4];
+        out += Digits[b & 0xF];
+    }
+    return out;
+}
+
+std::string VoltageText(uint32_t Millivolts, int Decimals) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.*f V", Decimals, Millivolts / 1000.0);
+    return buf;
+}
+
+}  // namespace usmbios::describe::detail

@@ -1,0 +1,37 @@
+#pragma once
+
+// Internal: text forms shared by the structure descriptions (sizes in the
+// largest fitting unit, hexadecimal values and byte lists, UUIDs, voltages).
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "smbios/describe/describe.h"
+
+namespace usmbios::describe::detail {
+
+// Value (in units of 1024^Shift bytes) as "1536 MB", "3 TB", "0 bytes": the unit
+// of the highest non-zero 10-bit group, or one unit lower when the next group
+// is not zero, so at most two groups of precision are shown.
+std::string SizeText(uint64_t Value, unsigned Shift = 0);
+
+// Sets Field's Text to SizeText(Value, Shift), its Value to the size in bytes
+// (saturated at the largest int64) and its Unit to "bytes".
+void SetSize(TField& Field, uint64_t Value, unsigned Shift = 0);
+
+// "0x" and Value in upper-case hexadecimal, zero-padded to Digits digits.
+std::string HexText(uint64_t Value, int Digits);
+
+// The bytes as upper-case hex pairs separated by single spaces ("01 A0 FF").
+std::string HexBytes(std::span<const uint8_t> Bytes);
+
+// A 16-byte UUID: "Not Present" when all bytes are FFh, "Not Settable" when all
+// are 0, else the lower-case 8-4-4-4-12 form. LittleEndianFields reads the
+// first three fields as little-endian numbers (the rule from SMBIOS 2.6 on).
+std::string UuidText(std::span<const uint8_t, 16> Bytes, bool LittleEndianFields);
+
+// Millivolts as volts with Decimals decimals and " V" ("1.2 V", "3.300 V").
+std::string VoltageText(uint32_t Millivolts, int Decimals);
+
+}  // namespace usmbios::describe::detail
