@@ -84,8 +84,15 @@ bool DescribeField(const TView& View, const TFieldSpec& Spec, TField& Field) {
     if (View.Length() < need) return false;
     Field.Name = std::string(Spec.Name);
     Field.Unit = std::string(Spec.Unit);
+    const uint64_t stored = StoredValue(View, Spec);
+    if (Spec.Sentinel && stored == *Spec.Sentinel) {
+        if (Spec.SentinelText.empty()) return false;
+        Field.Raw = stored;
+        Field.Text = std::string(Spec.SentinelText);
+        return true;
+    }
     if (Spec.Kind == TKind::Custom) return Spec.Custom && Spec.Custom(View, Spec, Field);
-    const uint64_t value = View.Load(Spec.Offset, Spec.Width) & Spec.Mask;
+    const uint64_t value = (stored >> Spec.Shift) & Spec.Mask;
     Field.Raw = value;
     switch (Spec.Kind) {
         case TKind::String:

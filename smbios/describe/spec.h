@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -119,7 +120,15 @@ struct TFieldSpec {
     TCustomField Custom = nullptr;
     uint8_t MinLength = 0;   // Length the structure needs for this field; 0: Offset + Width
     uint64_t Mask = ~uint64_t{0};
+    uint8_t Shift = 0;                  // the value is (stored >> Shift) & Mask
+    std::optional<uint64_t> Sentinel;   // a value meaning "none" (before Shift/Mask)
+    std::string_view SentinelText = {}; // shown for Sentinel; empty omits the field
 };
+
+// The field's value as stored (Width bytes at Offset), before Shift and Mask.
+inline uint64_t StoredValue(const TView& View, const TFieldSpec& Spec) {
+    return View.Load(Spec.Offset, Spec.Width);
+}
 
 // Fully custom description of a structure (types whose layout is a list of
 // items or depends on its own contents). Fills Structure.Sections.
