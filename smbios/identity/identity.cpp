@@ -1,0 +1,204 @@
+// Components of the identity report, read straight from the structures the
+// SMBIOS reference defines for them.
+
+#include "smbios/identity/identity.h"
+
+#include <cstdio>
+
+#include "base/sha256.h"
+#include "smbios/describe/spec.h"
+#include "smbios/describe/walk.h"
+#include "smbios/identity/virtual_machine.h"
+
+namespace usmbios::identity {
+
+namespace {
+
+using describe::TContext;
+using describe::TRawStructure;
+using describe::detail::TView;
+
+std::string_view Trimmed(std::string_view S) {
+    while (!S.empty() && (S.front() == ' ' || S.front() == '\t')) S.remove_prefix(1);
+    while (!S.empty() && (S.back() == ' ' || S.back() == '\t')) S.remove_suffix(1);
+    return S;
+}
+
+// A string component: the string whose number is at Offset of a structure
+// that holds Offset.
+TComponent StringComponent(std::string Name, const TView* View, size_t Offset) {
+    TComponent c;
+    c.Name = std::move(Name);
+    if (!View || !View->Holds(Offset, 1)) return c;
+    const uint8_t number = View->U8(Offset);
+    const std::string_view raw = View->RawString(number);
+    c.Value = std::string(raw);
+    if (Trimmed(raw).empty()) c.Verdict = TVerdict::Empty;
+    else if (IsPlaceholder(raw)) c.Verdict = TVerdict::Placeholder;
+    else c.Verdict = TVerdict::Usable;
+    return c;
+}
+
+std::string HexBytes(std::span<const uint8_t> Bytes) {
+    std::string out;
+    char hex[4];
+    for (uint8_t b : Bytes) {
+        std::snprintf(hex, sizeof hex, out.empty() ? "%02X" : " %02X", b);
+        out += hex;
+    }
+    return out;
+}
+
+bool AllBytes(std::span<const uint8_t> Bytes, uint8_t Value) {
+    for (uint8_t b : Bytes)
+        if (b != Value) return false;
+    return true;
+}
+
+// The system UUID: the first three fields little-endian from version 2.6 on,
+// as stored before; lower-case hex as usually shown.
+TComponent UuidComponent(const TView* View) {
+    TComponent c;
+    c.Name = "system uuid";
+    c.Stable = true;
+    if (!View || !View->Holds(8, 16)) return c;
+    const auto u = View->Bytes(8, 16);
+    const bool swap = View->VersionAtLeast(2, 6);
+    char text[40];
+    if (swap)
+        std::snprintf(text, sizeof text, "%02x%02x%02x%02x-%02x%02x-%02x%02x-", u[3], u[2], u[1], u[0], u[5], u[4],
+                      u[7], u[6]);
+    else
+        std::snprintf(text, sizeof text, "%02x%02x%02x%02x-%02x%02x-%02x%02x-", u[0], u[1], u[2], u[3], u[4], u[5],
+                      u[6], u[7]);
+    std::string s = text;
+    std::snprintf(text, sizeof text, "%02x%02x-%02x%02x%02x%02x%02x%02x", u[8], u[9], u[10], u[11], u[12], u[13],
+                  u[14], u[15]);
+    s += text;
+    c.Value = s;
+    c.Verdict = AllBytes(u, 0x00) || AllBytes(u, 0xFF) || IsPlaceholderUuid(s) ? TVerdict::Placeholder
+                                                                                : TVerdict::Usable;
+    return c;
+}
+
+}  // namespace
+
+std::string_view VerdictText(TVerdict Verdict) {
+    switch (Verdict) {
+        case TVerdict::Usable: return "usable";
+        case TVerdict::Absent: return "absent";
+        case TVerdict::Empty: return "empty";
+        case TVerdict::Placeholder: return "firmware placeholder";
+        case TVerdict::SharedByClones: return "shared by clones";
+    }
+    return "absent";
+}
+
+TIdentity IdentityOf(std::span<const uint8_t> Table, uint8_t Major, uint8_t Minor) {
+    TContext context;
+    context.Major = Major;
+    context.Minor = Minor;
+
+    // The structures in table order; the first of types 0-3 and every 4 and 17.
+    std::vector<TRawStructure> all;
+    describe::TTableWalk walk(Table);
+    while (auto s = walk.Next()) {
+        if (s->Type() == 127) break;
+        all.push_back(*s);
+    }
+    auto first = [&](uint8_t Type) -> const TRawStructure* {
+        for (const auto& s : all)
+            if (s.Type() == Type) return &s;
+        return nullptr;
+    };
+    std::optional<TView> bios, system, board, chassis;
+    if (auto* s = first(0)) bios.emplace(*s, context);
+    if (auto* s = first(1)) system.emplace(*s, context);
+    if (auto* s = first(2)) board.emplace(*s, context);
+    if (auto* s = first(3)) chassis.emplace(*s, context);
+    auto ptr = [](const std::optional<TView>& v) { return v ? &*v : nullptr; };
+
+    TIdentity id;
+    id.VirtualMachine = DetectVirtualMachine(ptr(bios), ptr(system), ptr(board), ptr(chassis), all, context);
+
+    auto& c = id.Components;
+    c.push_back(UuidComponent(ptr(system)));
+    c.push_back(StringComponent("system manufacturer", ptr(system), 4));
+    c.push_back(StringComponent("system product", ptr(system), 5));
+    c.push_back(StringComponent("system serial number", ptr(system), 7));
+    c.back().Stable = true;
+    c.push_back(StringComponent("baseboard manufacturer", ptr(board), 4));
+    c.push_back(StringComponent("baseboard product", ptr(board), 5));
+    c.push_back(StringComponent("baseboard serial number", ptr(board), 7));
+    c.back().Stable = true;
+    c.push_back(StringComponent("chassis serial number", ptr(chassis), 7));
+    c.back().Stable = true;
+    c.push_back(StringComponent("chassis asset tag", ptr(chassis), 8));
+
+    int processor = 0, memory = 0;
+    for (const auto& s : all) {
+        const TView view(s, context);
+        if (s.Type() == 4) {
+            TComponent p;
+            p.Name = "processor " + std::to_string(processor++) + " id";
+            // Status bit 6: the socket holds a processor.
+            if (view.Holds(8, 8) && (!view.Holds(0x18, 1) || view.U8(0x18) & 0x40)) {
+                const auto bytes = view.Bytes(8, 8);
+                p.Value = HexBytes(bytes);
+                p.Verdict = AllBytes(bytes, 0) || AllBytes(bytes, 0xFF) ? TVerdict::Placeholder : TVerdict::Usable;
+            }
+            c.push_back(std::move(p));
+        } else if (s.Type() == 17) {
+            const std::string prefix = "memory device " + std::to_string(memory++);
+            // Size 0: an empty slot, whose strings name no module.
+            const bool installed = view.Holds(0x0C, 2) && view.U16(0x0C) != 0;
+            TComponent serial = StringComponent(prefix + " serial number", installed ? &view : nullptr, 0x18);
+            TComponent part = StringComponent(prefix + " part number", installed ? &view : nullptr, 0x1A);
+            c.push_back(std::move(serial));
+            c.push_back(std::move(part));
+        }
+    }
+
+    // The UUID as the table gives it, unless it is all 00h or FFh (no UUID at all).
+    if (c.front().Verdict != TVerdict::Absent && !c.front().Value.empty()) {
+        const auto& v = c.front().Value;
+        if (v.find_first_not_of("0-") != std::string::npos && v.find_first_not_of("f-") != std::string::npos)
+            id.Uuid = v;
+    }
+    if (id.VirtualMachine)
+        for (auto& component : c)
+            if (component.Stable && component.Usable()) component.Verdict = TVerdict::SharedByClones;
+    id.MachineId = MachineIdOf(c);
+    if (!id.MachineId)
+        id.NoMachineIdReason = id.VirtualMachine
+            ? "no stable component is usable: the UUID and serial numbers of a virtual machine are shared by its clones"
+            : "no stable component is usable: the UUID and the system, baseboard and chassis serial numbers are "
+              "absent, empty or firmware placeholders";
+    return id;
+}
+
+std::optional<std::string> MachineIdOf(const std::vector<TComponent>& Components) {
+    static constexpr std::pair<std::string_view, std::string_view> kLabels[] = {
+        {"system uuid", "uuid"},
+        {"system serial number", "system-serial"},
+        {"baseboard serial number", "baseboard-serial"},
+        {"chassis serial number", "chassis-serial"},
+    };
+    TSha256 digest;
+    digest.Update("nimra-machine-id/1\n");
+    bool any = false;
+    for (const auto& [name, label] : kLabels)
+        for (const TComponent& c : Components)
+            if (c.Name == name && c.Usable()) {
+                digest.Update(label);
+                digest.Update("=");
+                digest.Update(Trimmed(c.Value));
+                digest.Update("\n");
+                any = true;
+                break;
+            }
+    if (!any) return std::nullopt;
+    return TSha256::Hex(digest.Finish());
+}
+
+}  // namespace usmbios::identity

@@ -1,0 +1,62 @@
+#pragma once
+
+// The identity of a machine from its SMBIOS table: each identifying component
+// with a verdict on whether it can identify the machine, the virtual machine
+// the table reveals, and a machine ID digest over the stable components.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace usmbios::identity {
+
+enum class TVerdict : uint8_t {
+    Usable,
+    Absent,          // the structure or field is not in the table
+    Empty,           // no string, or only spaces
+    Placeholder,     // a value firmware writes when nobody filled it in (see IsPlaceholder)
+    SharedByClones,  // a serial or UUID of a virtual machine, copied when it is cloned
+};
+
+// "usable", "absent", "empty", "firmware placeholder", "shared by clones".
+std::string_view VerdictText(TVerdict Verdict);
+
+struct TComponent {
+    std::string Name;   // "system uuid", "system serial number", "memory device 0 part number", ...
+    std::string Value;  // as shown (UUIDs in the usual 8-4-4-4-12 lower-case form); "" when absent
+    TVerdict Verdict = TVerdict::Absent;
+    bool Stable = false;  // one of the components the machine ID is computed over
+    bool Usable() const { return Verdict == TVerdict::Usable; }
+};
+
+struct TIdentity {
+    std::optional<std::string> Uuid;            // the system UUID, when the table has a real one (not all 00h or FFh)
+    std::optional<std::string> VirtualMachine;  // "VMware", "Hyper-V", "QEMU/KVM", ..., when detected
+    std::optional<std::string> MachineId;       // 64 lower-case hex digits, when a stable component is usable
+    std::string NoMachineIdReason;              // why there is none, when MachineId is empty
+    std::vector<TComponent> Components;         // in the order of ComponentOrder below
+};
+
+// The identity of a table (the structure bytes, as held by a reader) of SMBIOS
+// version Major.Minor. Never throws on malformed tables.
+TIdentity IdentityOf(std::span<const uint8_t> Table, uint8_t Major, uint8_t Minor);
+
+// True for values firmware leaves as placeholders: the documented list
+// ("To Be Filled By O.E.M.", "Default string", "System Serial Number",
+// "Not Specified", "None", "0123456789", ...; compared without case and
+// surrounding spaces), strings of one repeated character, and values holding a
+// counting run of digits ("123456789").
+bool IsPlaceholder(std::string_view Value);
+// True for UUIDs (lower-case text) that firmware kits ship as a template.
+bool IsPlaceholderUuid(std::string_view Uuid);
+
+// The machine ID over the usable stable components of a report: SHA-256 of
+// "nimra-machine-id/1\n" followed by one "LABEL=VALUE\n" line per usable stable
+// component, in the order uuid, system-serial, baseboard-serial, chassis-serial;
+// lower-case hex. Empty when none is usable.
+std::optional<std::string> MachineIdOf(const std::vector<TComponent>& Components);
+
+}  // namespace usmbios::identity
