@@ -83,6 +83,9 @@ TEST(ToolOptions, ErrorsAreOneLineWithStatusOne) {
     };
     const TCase cases[] = {
         {{"--bogus"}, "unknown option \"--bogus\" (see --help)"},
+        // Controls in arguments and file names are escaped, never sent to the terminal.
+        {{"--bogus\x1B]0;x\x07\n\xC2\x9B"}, "unknown option \"--bogus\\x1B]0;x\\x07\\x0A\\x9B\" (see --help)"},
+        {{"--file", scratch.File("e\x1B[2Jx\n.dump")}, "Cannot open file \""},
         {{"stray"}, "unexpected argument \"stray\""},
         {{"--file"}, "--file needs a value (see --help)"},
         {{"--file", ""}, "--file needs a file name"},
@@ -109,7 +112,10 @@ TEST(ToolOptions, ErrorsAreOneLineWithStatusOne) {
         EXPECT_EQ(run.Err.rfind("nimra-smbios: " + c.Message, 0), 0u) << run.Err;
         EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
         EXPECT_EQ(run.Err.back(), '\n');
+        EXPECT_EQ(run.Err.find('\x1B'), std::string::npos) << run.Err;
     }
+    const TRun run = RunTool({"--file", scratch.File("e\x1B[2Jx\n.dump")});
+    EXPECT_NE(run.Err.find("e\\x1B[2Jx\\x0A.dump\". "), std::string::npos) << run.Err;
 }
 
 TEST(ToolOptions, TypeFilterShowsOnlyThoseTypes) {
@@ -248,31 +254,33 @@ TEST(ToolOptions, HashOfBuiltTables) {
     }
 }
 
-// Table strings are bytes: 80h and above read as Windows-1252, controls escaped.
+// Table strings are bytes: 80h and above read as Windows-1252, controls escaped
+// in the text form: C0, DEL and the C1 controls that the five bytes undefined in
+// Windows-1252 decode to (a terminal would act on them).
 TEST(ToolOptions, StringsAreRenderedSafely) {
     TScratch scratch;
     Bytes system = Body(27);
     system[0] = 1;  // Manufacturer: string 1
     system[1] = 2;  // ProductName: string 2
     system[2] = 3;  // Version: string 3
-    const Bytes table = nimra_test::Table({{1, 0x0100, system, {"Caf\xE9 \x80", "a\x01" "b\t\"q\"\\", "\x81\xFF"}}});
+    const Bytes table = nimra_test::Table({{1, 0x0100, system, {"Caf\xE9 \x80", "a\x01" "b\t\"q\"\\\x7F", "\x81\x8D\x8F\x90\x9D\xFF"}}});
     const std::string file = scratch.File("strings.dump");
     WriteBytes(file, DumpOf(table));
 
     TRun run = RunTool({"--file", file});
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_NE(run.Out.find("  Manufacturer: Caf\xC3\xA9 \xE2\x82\xAC\n"), std::string::npos) << run.Out;
-    EXPECT_NE(run.Out.find("  ProductName: a\\x01b\\x09\"q\"\\\n"), std::string::npos) << run.Out;
-    EXPECT_NE(run.Out.find("  Version: \xC2\x81\xC3\xBF\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("  ProductName: a\\x01b\\x09\"q\"\\\\x7F\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("  Version: \\x81\\x8D\\x8F\\x90\\x9D\xC3\xBF\n"), std::string::npos) << run.Out;
 
     run = RunTool({"--file", file, "--json"});
     ASSERT_EQ(run.Status, 0) << run.Err;
-    EXPECT_NE(run.Out.find("\"ProductName\": \"a\\u0001b\\t\\\"q\\\"\\\\\""), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("\"ProductName\": \"a\\u0001b\\t\\\"q\\\"\\\\\\u007F\""), std::string::npos) << run.Out;
     const TJson doc = ParseJson(run.Out);
     const TJson& fields = doc["structures"].Items.at(0)["fields"];
     EXPECT_EQ(fields["Manufacturer"].String, "Caf\xC3\xA9 \xE2\x82\xAC");
-    EXPECT_EQ(fields["ProductName"].String, "a\x01" "b\t\"q\"\\");
-    EXPECT_EQ(fields["Version"].String, "\xC2\x81\xC3\xBF");
+    EXPECT_EQ(fields["ProductName"].String, "a\x01" "b\t\"q\"\\\x7F");
+    EXPECT_EQ(fields["Version"].String, "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D\xC3\xBF");
 }
 
 // Unknown codes: "Unknown" with the raw value in the text, the code in JSON.

@@ -1,5 +1,6 @@
 #include "document.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "smbios/types.h"
@@ -32,8 +33,42 @@ void SummaryLine(std::string& out, const TTableSummary& s) {
     }
 }
 
-void FieldValueText(std::string& out, const TField& f) {
+// Each string of a raw string set as UTF-8, in slices of at most kSliceBytes
+// input bytes, so a long string is never held whole: Begin(i) before string i,
+// Slice(text) for each of its pieces, End() after it. Drains after each string.
+constexpr size_t kSliceBytes = 16 * 1024;
+
+template <class Begin, class Slice, class End>
+void ForEachSetString(TOutputSink& sink, std::string_view set, Begin&& begin, Slice&& slice, End&& end) {
+    size_t index = 0;
+    for (size_t p = 0; p < set.size();) {
+        size_t stop = set.find('\0', p);
+        if (stop == std::string_view::npos) stop = set.size();
+        begin(index++);
+        for (size_t at = p; at < stop; at += kSliceBytes) {
+            slice(AnsiToUtf8(set.substr(at, std::min(kSliceBytes, stop - at))));
+            sink.Drain();
+        }
+        end();
+        sink.Drain();
+        p = stop + 1;
+    }
+}
+
+bool IsListKind(TField::TKind Kind) { return Kind == TField::TKind::List || Kind == TField::TKind::StringSet; }
+
+// The field's line(s) after "  Key:": " value" (nothing for an empty text), or
+// one line per list item.
+void FieldValueText(TOutputSink& sink, const TField& f) {
     using K = TField::TKind;
+    std::string& out = sink.Text();
+    if ((f.Kind == K::Text || f.Kind == K::Code) && f.Text.empty()) return;
+    auto item = [&](size_t i) {
+        out += "\n    ";
+        AppendUnsigned(out, i + 1);
+        out += ": ";
+    };
+    if (!IsListKind(f.Kind)) out += ' ';
     switch (f.Kind) {
         case K::Text: AppendPlainText(out, f.Text); break;
         case K::Code:
@@ -51,22 +86,26 @@ void FieldValueText(std::string& out, const TField& f) {
         case K::Boolean: out += f.Boolean ? "yes" : "no"; break;
         case K::List:
             for (size_t i = 0; i < f.Items.size(); ++i) {
-                out += "\n    ";
-                AppendUnsigned(out, i + 1);
-                out += ": ";
+                item(i);
                 AppendPlainText(out, f.Items[i]);
             }
-            if (f.Items.empty()) out += "(none)";
+            if (f.Items.empty()) out += " (none)";
+            break;
+        case K::StringSet:
+            ForEachSetString(
+                sink, f.Set, item, [&](const std::string& text) { AppendPlainText(out, text); }, [] {});
+            if (f.Set.empty()) out += " (none)";
             break;
     }
-    if (!f.Unit.empty() && f.Kind != K::Text && f.Kind != K::Code && f.Kind != K::List) {
+    if (!f.Unit.empty() && f.Kind != K::Text && f.Kind != K::Code && !IsListKind(f.Kind)) {
         out += ' ';
         out += f.Unit;
     }
 }
 
-void FieldValueJson(std::string& out, const TField& f) {
+void FieldValueJson(TOutputSink& sink, const TField& f) {
     using K = TField::TKind;
+    std::string& out = sink.Text();
     switch (f.Kind) {
         case K::Text:
         case K::Code: AppendJsonString(out, f.Text); break;
@@ -84,6 +123,13 @@ void FieldValueJson(std::string& out, const TField& f) {
                 if (i) out += ", ";
                 AppendJsonString(out, f.Items[i]);
             }
+            out += ']';
+            break;
+        case K::StringSet:
+            out += '[';
+            ForEachSetString(
+                sink, f.Set, [&](size_t i) { out += i ? ", \"" : "\""; },
+                [&](const std::string& text) { AppendJsonEscaped(out, text); }, [&] { out += '"'; });
             out += ']';
             break;
     }
@@ -122,6 +168,26 @@ void JsonEntryHead(std::string& out, int32_t offset, uint8_t type, uint8_t lengt
     AppendUnsigned(out, length);
 }
 
+// The JSON document around a table's structures: the summary, then one array
+// element per item, its head written here and the rest by Rest(item).
+template <class T, class Rest>
+void JsonDocument(TOutputSink& sink, const TTableSummary& summary, TSequence<T>& items, Rest&& rest) {
+    std::string& out = sink.Text();
+    out += "{\n";
+    JsonSummary(out, summary);
+    out += "  \"structures\": [";
+    T item;
+    bool first = true;
+    while (items.Next(item)) {
+        out += first ? "\n    " : ",\n    ";
+        first = false;
+        JsonEntryHead(out, item.Offset, item.Type, item.Length, item.Handle);
+        rest(item);
+        sink.Drain();
+    }
+    out += first ? "]\n}\n" : "\n  ]\n}\n";
+}
+
 void HexBytes(std::string& out, const std::vector<uint8_t>& bytes) {
     static constexpr char digits[] = "0123456789abcdef";
     for (const uint8_t b : bytes) {
@@ -132,10 +198,11 @@ void HexBytes(std::string& out, const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-void RenderStructuresText(std::string& out, const TTableSummary& summary,
-                          const std::vector<TStructureView>& views) {
+void RenderStructuresText(TOutputSink& sink, const TTableSummary& summary, TSequence<TStructureView>& views) {
+    std::string& out = sink.Text();
     SummaryLine(out, summary);
-    for (const auto& v : views) {
+    TStructureView v;
+    while (views.Next(v)) {
         out += "\nHandle ";
         AppendHex(out, v.Handle, 4);
         out += ": ";
@@ -151,25 +218,16 @@ void RenderStructuresText(std::string& out, const TTableSummary& summary,
             out += "  ";
             out += f.Key;
             out += ':';
-            const size_t valueStart = out.size();
-            out += ' ';
-            FieldValueText(out, f);
-            // No trailing space after an empty value or before a list's lines.
-            if (out.size() == valueStart + 1 || out[valueStart + 1] == '\n') out.erase(valueStart, 1);
+            FieldValueText(sink, f);
             out += '\n';
         }
+        sink.Drain();
     }
 }
 
-void RenderStructuresJson(std::string& out, const TTableSummary& summary,
-                          const std::vector<TStructureView>& views) {
-    out += "{\n";
-    JsonSummary(out, summary);
-    out += "  \"structures\": [";
-    for (size_t i = 0; i < views.size(); ++i) {
-        const auto& v = views[i];
-        out += i ? ",\n    " : "\n    ";
-        JsonEntryHead(out, v.Offset, v.Type, v.Length, v.Handle);
+void RenderStructuresJson(TOutputSink& sink, const TTableSummary& summary, TSequence<TStructureView>& views) {
+    std::string& out = sink.Text();
+    JsonDocument(sink, summary, views, [&](const TStructureView& v) {
         out += ", \"wrapped\": ";
         out += v.Wrapped ? "true" : "false";
         out += ",\n     \"fields\": {";
@@ -178,7 +236,7 @@ void RenderStructuresJson(std::string& out, const TTableSummary& summary,
             if (k) out += ", ";
             AppendJsonString(out, f.Key);
             out += ": ";
-            FieldValueJson(out, f);
+            FieldValueJson(sink, f);
             if (f.Kind == TField::TKind::Code) {
                 out += ", ";
                 std::string key(f.Key);
@@ -189,50 +247,42 @@ void RenderStructuresJson(std::string& out, const TTableSummary& summary,
             }
         }
         out += "}}";
-    }
-    out += views.empty() ? "]\n}\n" : "\n  ]\n}\n";
+    });
 }
 
-void RenderListText(std::string& out, const TTableSummary& summary, const std::vector<TListEntry>& list) {
+void RenderListText(TOutputSink& sink, const TTableSummary& summary, TSequence<TListEntry>& list) {
+    std::string& out = sink.Text();
     SummaryLine(out, summary);
     out += "  offset  type  length  handle  name\n";
-    for (const auto& e : list) {
-        std::string cell;
-        auto column = [&](std::string text, size_t width) {
-            if (text.size() < width) out.append(width - text.size(), ' ');
-            out += text;
-        };
+    std::string cell;
+    auto column = [&](size_t width) {
+        if (cell.size() < width) out.append(width - cell.size(), ' ');
+        out += cell;
         cell.clear();
+    };
+    TListEntry e;
+    while (list.Next(e)) {
         AppendDecimal(cell, e.Offset);
-        column(cell, 8);
-        cell.clear();
+        column(8);
         AppendUnsigned(cell, e.Type);
-        column(cell, 6);
-        cell.clear();
+        column(6);
         AppendUnsigned(cell, e.Length);
-        column(cell, 8);
-        cell.clear();
+        column(8);
         AppendHex(cell, e.Handle, 4);
-        column(cell, 8);
+        column(8);
         out += "  ";
         out += TypeName(e.Type);
         out += '\n';
+        sink.Drain();
     }
 }
 
-void RenderListJson(std::string& out, const TTableSummary& summary, const std::vector<TListEntry>& list) {
-    out += "{\n";
-    JsonSummary(out, summary);
-    out += "  \"structures\": [";
-    for (size_t i = 0; i < list.size(); ++i) {
-        out += i ? ",\n    " : "\n    ";
-        JsonEntryHead(out, list[i].Offset, list[i].Type, list[i].Length, list[i].Handle);
-        out += '}';
-    }
-    out += list.empty() ? "]\n}\n" : "\n  ]\n}\n";
+void RenderListJson(TOutputSink& sink, const TTableSummary& summary, TSequence<TListEntry>& list) {
+    JsonDocument(sink, summary, list, [&](const TListEntry&) { sink.Text() += '}'; });
 }
 
-void RenderHashText(std::string& out, const THashResult& hash) {
+void RenderHashText(TOutputSink& sink, const THashResult& hash) {
+    std::string& out = sink.Text();
     out += "Fingerprint (";
     AppendUnsigned(out, hash.Fingerprint.size());
     out += " bytes): ";
@@ -244,7 +294,8 @@ void RenderHashText(std::string& out, const THashResult& hash) {
     out += ")\n";
 }
 
-void RenderHashJson(std::string& out, const TTableSummary& summary, const THashResult& hash) {
+void RenderHashJson(TOutputSink& sink, const TTableSummary& summary, const THashResult& hash) {
+    std::string& out = sink.Text();
     out += "{\n";
     JsonSummary(out, summary);
     out += "  \"fingerprint\": \"";

@@ -1,21 +1,28 @@
 #pragma once
 
 // What the tool prints, independent of the form: the table's summary and one
-// view per structure with its fields. Rendered as text or as one JSON document.
+// view per structure with its fields. Rendered as text or as one JSON document,
+// structure by structure into an output sink, so no renderer holds more than
+// one structure's view.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "output_sink.h"
+
 namespace nimra_tool {
 
 struct TField {
-    enum class TKind : uint8_t { Text, Code, Signed, Unsigned, Hex, Real, Boolean, List };
+    enum class TKind : uint8_t { Text, Code, Signed, Unsigned, Hex, Real, Boolean, List, StringSet };
     std::string_view Key;  // a literal of the describer
     TKind Kind = TKind::Text;
     std::string Text;      // UTF-8: Text, Code (the decoded text)
     std::vector<std::string> Items;  // UTF-8: List
+    // StringSet: a structure's strings as stored, Windows-1252 bytes separated by
+    // NULs (a view into the reader's block). Rendered as a list, in slices.
+    std::string_view Set;
     int64_t Signed = 0;
     uint64_t Unsigned = 0;  // Unsigned, Hex, Code (the raw code)
     double Real = 0;
@@ -49,10 +56,10 @@ struct TTableSummary {
 
 // The structure list: offset, type, length, handle, type name.
 struct TListEntry {
-    int32_t Offset;
-    uint8_t Type;
-    uint8_t Length;
-    uint16_t Handle;
+    int32_t Offset = 0;
+    uint8_t Type = 0;
+    uint8_t Length = 0;
+    uint16_t Handle = 0;
 };
 
 struct THashResult {
@@ -60,13 +67,20 @@ struct THashResult {
     int64_t ProcessorID = 0;
 };
 
-void RenderStructuresText(std::string& Out, const TTableSummary& Summary,
-                          const std::vector<TStructureView>& Views);
-void RenderStructuresJson(std::string& Out, const TTableSummary& Summary,
-                          const std::vector<TStructureView>& Views);
-void RenderListText(std::string& Out, const TTableSummary& Summary, const std::vector<TListEntry>& List);
-void RenderListJson(std::string& Out, const TTableSummary& Summary, const std::vector<TListEntry>& List);
-void RenderHashText(std::string& Out, const THashResult& Hash);
-void RenderHashJson(std::string& Out, const TTableSummary& Summary, const THashResult& Hash);
+// Elements handed over one at a time, in order.
+template <class T>
+class TSequence {
+public:
+    virtual ~TSequence() = default;
+    // Fills Item with the next element (reusing its storage); false after the last.
+    virtual bool Next(T& Item) = 0;
+};
+
+void RenderStructuresText(TOutputSink& Out, const TTableSummary& Summary, TSequence<TStructureView>& Views);
+void RenderStructuresJson(TOutputSink& Out, const TTableSummary& Summary, TSequence<TStructureView>& Views);
+void RenderListText(TOutputSink& Out, const TTableSummary& Summary, TSequence<TListEntry>& List);
+void RenderListJson(TOutputSink& Out, const TTableSummary& Summary, TSequence<TListEntry>& List);
+void RenderHashText(TOutputSink& Out, const THashResult& Hash);
+void RenderHashJson(TOutputSink& Out, const TTableSummary& Summary, const THashResult& Hash);
 
 }  // namespace nimra_tool

@@ -1,5 +1,6 @@
 // nimra-smbios: see tool.h; this file only adapts the command line and streams.
 
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -26,13 +27,14 @@ int wmain(int argc, wchar_t** argv) {
     // The management service is reached through COM, which the static library
     // leaves to its host on every thread.
     const HRESULT com = CoInitialize(nullptr);
-    const int status = nimra_tool::Run(args, std::cout, std::cerr);
+    nimra_tool::TFileSink out(stdout, "standard output");
+    const int status = nimra_tool::Run(args, out, std::cerr);
     if (SUCCEEDED(com)) CoUninitialize();
     return status;
 }
 #else
 int main(int argc, char** argv) {
-    std::ios::sync_with_stdio(false);
-    return nimra_tool::Run(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+    nimra_tool::TFileSink out(stdout, "standard output");
+    return nimra_tool::Run(std::vector<std::string>(argv + 1, argv + argc), out, std::cerr);
 }
 #endif

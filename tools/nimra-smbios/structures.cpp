@@ -64,6 +64,7 @@ public:
         f.Unit = Unit;
     }
     void Boolean(std::string_view Key, bool Value) { Add(Key, TField::TKind::Boolean).Boolean = Value; }
+    void StringSet(std::string_view Key, std::string_view Set) { Add(Key, TField::TKind::StringSet).Set = Set; }
     void List(std::string_view Key, std::vector<std::string> Items) {
         for (auto& item : Items) item = AnsiToUtf8(item);
         Add(Key, TField::TKind::List).Items = std::move(Items);
@@ -585,56 +586,57 @@ private:
 
 }  // namespace
 
-std::vector<std::string> StructureStrings(const TSMBios& Reader, int32_t Offset) {
-    std::vector<std::string> strings;
+std::string_view StructureStringSet(const TSMBios& Reader, int32_t Offset) {
     const TRawSMBIOSData raw = Reader.RawSMBIOSData();
-    if (raw.SMBIOSTableData == nullptr || Offset < 0 || static_cast<uint64_t>(Offset) + 4 > raw.Length)
-        return strings;
+    if (raw.SMBIOSTableData == nullptr || Offset < 0 || static_cast<uint64_t>(Offset) + 4 > raw.Length) return {};
     const char* data = reinterpret_cast<const char*>(raw.SMBIOSTableData);
     const size_t end = raw.Length;
     const auto length = static_cast<uint8_t>(data[Offset + 1]);
-    if (length < 4) return strings;  // a damaged header: no string set to speak of
-    size_t p = static_cast<size_t>(Offset) + length;
+    if (length < 4) return {};  // a damaged header: no string set to speak of
+    const size_t start = static_cast<size_t>(Offset) + length;
+    // The set ends at the first empty string (its NUL right after another) or at the block's end.
+    size_t p = start;
     while (p < end && data[p] != '\0') {
         const void* nul = std::memchr(data + p, 0, end - p);
-        const size_t stop = nul ? static_cast<size_t>(static_cast<const char*>(nul) - data) : end;
-        strings.emplace_back(data + p, stop - p);
-        p = stop + 1;
+        if (nul == nullptr) return std::string_view(data + start, end - start);
+        p = static_cast<size_t>(static_cast<const char*>(nul) - data) + 1;
     }
-    return strings;
+    return p > start ? std::string_view(data + start, p - 1 - start) : std::string_view();
 }
 
-std::vector<TStructureView> DescribeStructures(const TSMBios& Reader, const TTypeFilter& Types) {
-    const auto& list = Reader.SMBiosTablesList();
-    std::vector<TStructureView> views;
-    views.reserve(Types.all() ? list.size() : 16);
-    std::array<uint32_t, 256> seen{};
-    TDescriber describer(Reader);
-    for (const auto& e : list) {
+TStructureViews::TStructureViews(const TSMBios& Reader, const TTypeFilter& Types)
+    : FReader(Reader), FTypes(Types) {}
+
+bool TStructureViews::Next(TStructureView& View) {
+    const auto& list = FReader.SMBiosTablesList();
+    while (FNext < list.size()) {
+        const auto& e = list[FNext++];
         const uint8_t type = e.Header.TableType;
-        const size_t k = seen[type]++;
-        if (!Types.test(type)) continue;
-        TStructureView& v = views.emplace_back();
-        v.Offset = e.index;
-        v.Type = type;
-        v.Length = e.Header.Length;
-        v.Handle = e.Header.Handle;
-        v.Wrapped = describer.Fill(v, k);
-        if (!v.Wrapped) {
-            TFields fields(v);
-            fields.List("Strings", StructureStrings(Reader, e.index));
-        }
+        const size_t k = FSeen[type]++;
+        if (!FTypes.test(type)) continue;
+        View.Fields.clear();
+        View.Offset = e.index;
+        View.Type = type;
+        View.Length = e.Header.Length;
+        View.Handle = e.Header.Handle;
+        View.Wrapped = TDescriber(FReader).Fill(View, k);
+        if (!View.Wrapped) TFields(View).StringSet("Strings", StructureStringSet(FReader, e.index));
+        return true;
     }
-    return views;
+    return false;
 }
 
-std::vector<TListEntry> ListStructures(const TSMBios& Reader, const TTypeFilter& Types) {
-    std::vector<TListEntry> list;
-    list.reserve(Reader.SMBiosTablesList().size());
-    for (const auto& e : Reader.SMBiosTablesList())
-        if (Types.test(e.Header.TableType))
-            list.push_back({e.index, e.Header.TableType, e.Header.Length, e.Header.Handle});
-    return list;
+TListEntries::TListEntries(const TSMBios& Reader, const TTypeFilter& Types) : FReader(Reader), FTypes(Types) {}
+
+bool TListEntries::Next(TListEntry& Entry) {
+    const auto& list = FReader.SMBiosTablesList();
+    while (FNext < list.size()) {
+        const auto& e = list[FNext++];
+        if (!FTypes.test(e.Header.TableType)) continue;
+        Entry = {e.index, e.Header.TableType, e.Header.Length, e.Header.Handle};
+        return true;
+    }
+    return false;
 }
 
 }  // namespace nimra_tool

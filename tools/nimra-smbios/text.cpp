@@ -72,27 +72,15 @@ std::string Utf16ToUtf8(std::u16string_view Text) {
 std::u16string Utf8ToUtf16(std::string_view s) {
     std::u16string out;
     out.reserve(s.size());
-    size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        int n = 0;
+    for (size_t i = 0; i < s.size();) {
         char32_t cp = 0;
-        if (c < 0x80) { n = 0; cp = c; }
-        else if ((c & 0xE0) == 0xC0) { n = 1; cp = c & 0x1F; }
-        else if ((c & 0xF0) == 0xE0) { n = 2; cp = c & 0x0F; }
-        else if ((c & 0xF8) == 0xF0) { n = 3; cp = c & 0x07; }
-        else { out += u'\uFFFD'; ++i; continue; }
-        bool ok = true;
-        for (int k = 1; ok && k <= n; ++k) {
-            if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) ok = false;
-            else cp = cp << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        }
-        if (!ok || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        const size_t n = DecodeUtf8(s, i, cp);
+        if (n == 0) {
             out += u'\uFFFD';
             ++i;
             continue;
         }
-        i += static_cast<size_t>(n) + 1;
+        i += n;
         if (cp >= 0x10000) {
             cp -= 0x10000;
             out += static_cast<char16_t>(0xD800 + (cp >> 10));
@@ -104,39 +92,77 @@ std::u16string Utf8ToUtf16(std::string_view s) {
     return out;
 }
 
-void AppendJsonString(std::string& Out, std::string_view Utf8) {
-    Out += '"';
-    for (const char c : Utf8) {
-        const auto b = static_cast<unsigned char>(c);
-        switch (c) {
+size_t DecodeUtf8(std::string_view s, size_t At, char32_t& CodePoint) {
+    const auto c = static_cast<unsigned char>(s[At]);
+    size_t n = 0;
+    char32_t cp = 0, least = 0;
+    if (c < 0x80) { CodePoint = c; return 1; }
+    if ((c & 0xE0) == 0xC0) { n = 1; cp = c & 0x1F; least = 0x80; }
+    else if ((c & 0xF0) == 0xE0) { n = 2; cp = c & 0x0F; least = 0x800; }
+    else if ((c & 0xF8) == 0xF0) { n = 3; cp = c & 0x07; least = 0x10000; }
+    else return 0;
+    if (At + n >= s.size()) return 0;
+    for (size_t k = 1; k <= n; ++k) {
+        const auto b = static_cast<unsigned char>(s[At + k]);
+        if ((b & 0xC0) != 0x80) return 0;
+        cp = cp << 6 | (b & 0x3F);
+    }
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    CodePoint = cp;
+    return n + 1;
+}
+
+void AppendJsonEscaped(std::string& Out, std::string_view Utf8) {
+    for (size_t i = 0; i < Utf8.size();) {
+        char32_t cp = 0;
+        const size_t n = DecodeUtf8(Utf8, i, cp);
+        if (n == 0) {  // not UTF-8 (a file name's raw bytes): JSON cannot carry it
+            Out += "\\ufffd";
+            ++i;
+            continue;
+        }
+        switch (cp) {
             case '"': Out += "\\\""; break;
             case '\\': Out += "\\\\"; break;
             case '\n': Out += "\\n"; break;
             case '\r': Out += "\\r"; break;
             case '\t': Out += "\\t"; break;
             default:
-                if (b < 0x20 || b == 0x7F) {
+                if (cp < 0x20 || cp == 0x7F) {
                     Out += "\\u00";
-                    Out += kHexDigits[b >> 4];
-                    Out += kHexDigits[b & 15];
+                    Out += kHexDigits[cp >> 4];
+                    Out += kHexDigits[cp & 15];
                 } else {
-                    Out += c;
+                    Out.append(Utf8, i, n);
                 }
         }
+        i += n;
     }
+}
+
+void AppendJsonString(std::string& Out, std::string_view Utf8) {
+    Out += '"';
+    AppendJsonEscaped(Out, Utf8);
     Out += '"';
 }
 
 void AppendPlainText(std::string& Out, std::string_view Utf8) {
-    for (const char c : Utf8) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b == 0x7F) {
-            Out += "\\x";
-            Out += kHexDigits[b >> 4];
-            Out += kHexDigits[b & 15];
-        } else {
-            Out += c;
+    for (size_t i = 0; i < Utf8.size();) {
+        char32_t cp = 0;
+        size_t n = DecodeUtf8(Utf8, i, cp);
+        if (n == 0) {  // a byte that is not UTF-8 stands for itself
+            cp = static_cast<unsigned char>(Utf8[i]);
+            n = 1;
+        } else if (cp >= 0x20 && cp != 0x7F && (cp < 0x80 || cp > 0x9F)) {
+            Out.append(Utf8, i, n);
+            i += n;
+            continue;
         }
+        // C0, DEL, C1 and stray bytes: a terminal must not act on them.
+        Out += "\\x";
+        Out += kHexDigits[cp >> 4];
+        Out += kHexDigits[cp & 15];
+        i += n;
     }
 }
 

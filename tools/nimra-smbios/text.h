@@ -17,10 +17,18 @@ std::string AnsiToUtf8(std::string_view Bytes);
 std::string Utf16ToUtf8(std::u16string_view Text);
 // UTF-8 as UTF-16; a malformed sequence becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view Text);
+// The well-formed UTF-8 sequence at Text[At] (At < size): its length, with its
+// code point in CodePoint; 0 for a byte that starts none (overlong forms and
+// surrogates included).
+size_t DecodeUtf8(std::string_view Text, size_t At, char32_t& CodePoint);
 
-// Appends Utf8 as a JSON string literal (quotes, escapes, \u00XX for controls).
+// Appends Utf8 as a JSON string literal (quotes, escapes, \u00XX for controls);
+// a byte that is not UTF-8 becomes \ufffd, so the document stays valid.
 void AppendJsonString(std::string& Out, std::string_view Utf8);
-// Appends Utf8 for the text output: control characters become \xNN.
+// The same without the quotes, for a string written in pieces.
+void AppendJsonEscaped(std::string& Out, std::string_view Utf8);
+// Appends Utf8 for the text output and error lines: the controls C0, DEL and
+// C1 (U+0080 to U+009F) and bytes that are not UTF-8 become \xNN.
 void AppendPlainText(std::string& Out, std::string_view Utf8);
 
 // Number formatting without locale.

@@ -153,12 +153,13 @@ TOptions ParseOptions(const std::vector<std::string>& Args) {
     return o;
 }
 
-// One line: newlines and tabs of a message become spaces.
-std::string OneLine(std::string_view Text) {
-    std::string line(Text);
-    for (char& c : line)
-        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
-    while (!line.empty() && line.back() == ' ') line.pop_back();
+// A message as one safe line: trailing white space dropped, controls and bytes
+// that are not UTF-8 (in file names and table strings) escaped.
+std::string ErrorLine(std::string_view Text) {
+    while (!Text.empty() && (Text.back() == ' ' || Text.back() == '\n' || Text.back() == '\r' || Text.back() == '\t'))
+        Text.remove_suffix(1);
+    std::string line;
+    AppendPlainText(line, Text);
     return line;
 }
 
@@ -198,15 +199,18 @@ TLoaded Load(const TOptions& o) {
     return loaded;
 }
 
-int RunChecked(const std::vector<std::string>& Args, std::ostream& Out) {
+void RunChecked(const std::vector<std::string>& Args, TOutputSink& Out) {
     const TOptions o = ParseOptions(Args);
+    std::string& out = Out.Text();
     if (o.Help) {
-        Out << kHelp;
-        return 0;
+        out += kHelp;
+        return;
     }
     if (o.Version) {
-        Out << "nimra-smbios " << kVersion << '\n';
-        return 0;
+        out += "nimra-smbios ";
+        out += kVersion;
+        out += '\n';
+        return;
     }
     const TLoaded loaded = Load(o);
     const usmbios::TSMBios& reader = *loaded.Reader;
@@ -214,7 +218,6 @@ int RunChecked(const std::vector<std::string>& Args, std::ostream& Out) {
 
     const TTableSummary summary = Summarise(reader, loaded.Source);
     const TTypeFilter types = o.Types ? *o.Types : TTypeFilter().set();
-    std::string out;
     if (o.Save && !o.ModeGiven && !o.Types && !o.Json) {
         out += "Saved ";
         AppendUnsigned(out, summary.Length);
@@ -225,40 +228,42 @@ int RunChecked(const std::vector<std::string>& Args, std::ostream& Out) {
         THashResult hash;
         hash.Fingerprint = nimra_hardware::Fingerprint(reader);
         hash.ProcessorID = nimra_hardware::ProcessorID(reader);
-        if (o.Json) RenderHashJson(out, summary, hash);
-        else RenderHashText(out, hash);
+        if (o.Json) RenderHashJson(Out, summary, hash);
+        else RenderHashText(Out, hash);
     } else if (o.Mode == TMode::List) {
-        const auto list = ListStructures(reader, types);
-        if (o.Json) RenderListJson(out, summary, list);
-        else RenderListText(out, summary, list);
+        TListEntries list(reader, types);
+        if (o.Json) RenderListJson(Out, summary, list);
+        else RenderListText(Out, summary, list);
     } else {
-        const auto views = DescribeStructures(reader, types);
-        out.reserve(views.size() * 400);
-        if (o.Json) RenderStructuresJson(out, summary, views);
-        else RenderStructuresText(out, summary, views);
+        TStructureViews views(reader, types);
+        if (o.Json) RenderStructuresJson(Out, summary, views);
+        else RenderStructuresText(Out, summary, views);
     }
-    Out.write(out.data(), static_cast<std::streamsize>(out.size()));
-    Out.flush();
-    return Out ? 0 : 1;
 }
 
 }  // namespace
 
 std::string_view HelpText() { return kHelp; }
 
-int Run(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err) {
+int Run(const std::vector<std::string>& Args, TOutputSink& Out, std::ostream& Err) {
     try {
-        return RunChecked(Args, Out);
-    } catch (const TUsageError& e) {
-        Err << "nimra-smbios: " << OneLine(e.what()) << '\n';
+        RunChecked(Args, Out);
+        Out.Flush();
+        return 0;
     } catch (const std::bad_alloc&) {
         Err << "nimra-smbios: out of memory\n";
     } catch (const std::exception& e) {
-        Err << "nimra-smbios: " << OneLine(e.what()) << '\n';
+        Err << "nimra-smbios: " << ErrorLine(e.what()) << '\n';
     } catch (...) {
         Err << "nimra-smbios: unexpected error\n";
     }
+    Err.flush();
     return 1;
+}
+
+int Run(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err) {
+    TStreamSink sink(Out);
+    return Run(Args, sink, Err);
 }
 
 }  // namespace nimra_tool

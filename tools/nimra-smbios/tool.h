@@ -8,14 +8,20 @@
 #include <string_view>
 #include <vector>
 
+#include "output_sink.h"
+
 namespace nimra_tool {
 
 // The --help text (the README quotes it).
 std::string_view HelpText();
 inline constexpr std::string_view kVersion = "1.0.0";
 
-// Args: the arguments after the program name, UTF-8. Returns 0 on success and
-// 1 after an error, which is one line on Err. Never throws.
+// Args: the arguments after the program name (UTF-8 on Windows, the bytes as
+// given on Linux). The output is streamed to Out. Returns 0 on success and 1
+// after an error (a failed write to Out included), which is one line on Err.
+// Never throws.
+int Run(const std::vector<std::string>& Args, TOutputSink& Out, std::ostream& Err);
+// The same with Out a C++ stream.
 int Run(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err);
 
 }  // namespace nimra_tool

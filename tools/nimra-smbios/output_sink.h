@@ -1,0 +1,75 @@
+#pragma once
+
+// Where the tool's output goes. Renderers append text to the sink's buffer and
+// call Drain() at each natural break (a structure, a string); the buffer is
+// written out in pieces of about kChunkBytes, so memory stays bounded whatever
+// the size of the output. A failed write throws EOutputError, which the tool
+// reports as its one error line.
+
+#include <cstddef>
+#include <cstdio>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+
+namespace nimra_tool {
+
+class EOutputError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TOutputSink {
+public:
+    static constexpr size_t kChunkBytes = 64 * 1024;
+
+    virtual ~TOutputSink() = default;
+    // The text not yet written; renderers append to it.
+    std::string& Text() { return FText; }
+    // Writes the held text once it reaches kChunkBytes.
+    void Drain() {
+        if (FText.size() >= kChunkBytes) WriteHeld();
+    }
+    // Writes everything held and flushes the destination. Throws EOutputError.
+    void Flush();
+
+protected:
+    // Write Size bytes / flush the destination; throw EOutputError on failure.
+    virtual void WriteBytes(const char* Data, size_t Size) = 0;
+    virtual void FlushBytes() = 0;
+
+private:
+    void WriteHeld();
+    std::string FText;
+};
+
+// A C stream: stdout in the program. The error names the system's reason.
+class TFileSink : public TOutputSink {
+public:
+    // Name: how the error calls the stream ("standard output").
+    TFileSink(std::FILE* File, std::string Name) : FFile(File), FName(std::move(Name)) {}
+
+protected:
+    void WriteBytes(const char* Data, size_t Size) override;
+    void FlushBytes() override;
+
+private:
+    [[noreturn]] void Fail(int Error) const;
+    std::FILE* FFile;
+    std::string FName;
+};
+
+// A C++ stream: the tests' string streams.
+class TStreamSink : public TOutputSink {
+public:
+    explicit TStreamSink(std::ostream& Stream) : FStream(Stream) {}
+
+protected:
+    void WriteBytes(const char* Data, size_t Size) override;
+    void FlushBytes() override;
+
+private:
+    std::ostream& FStream;
+};
+
+}  // namespace nimra_tool
