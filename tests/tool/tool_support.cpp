@@ -35,7 +35,9 @@ TScratch::~TScratch() {
     std::filesystem::remove_all(FPath, ec);
 }
 
-std::string TScratch::File(const std::string& Name) const { return Utf8(FPath / Name); }
+std::string TScratch::File(const std::string& Name) const {
+    return Utf8(FPath / std::filesystem::path(std::u8string(Name.begin(), Name.end())));
+}
 
 std::string Utf8(const std::filesystem::path& Path) {
     const std::u8string s = Path.u8string();
