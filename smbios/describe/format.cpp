@@ -1,6 +1,7 @@
 #include "smbios/describe/format.h"
 
 #include <cstdio>
+#include <iterator>
 #include <limits>
 
 namespace usmbios::describe::detail {
@@ -75,6 +76,59 @@ std::string VoltageText(uint32_t Millivolts, int Decimals) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.*f V", Decimals, Millivolts / 1000.0);
     return buf;
+}
+
+std::string_view StructureKindName(uint8_t Type) {
+    static constexpr std::string_view Names[] = {
+        "BIOS",
+        "System",
+        "Base Board",
+        "Chassis",
+        "Processor",
+        "Memory Controller",
+        "Memory Module",
+        "Cache",
+        "Port Connector",
+        "System Slots",
+        "On Board Devices",
+        "OEM Strings",
+        "System Configuration Options",
+        "BIOS Language",
+        "Group Associations",
+        "System Event Log",
+        "Physical Memory Array",
+        "Memory Device",
+        "32-bit Memory Error",
+        "Memory Array Mapped Address",
+        "Memory Device Mapped Address",
+        "Built-in Pointing Device",
+        "Portable Battery",
+        "System Reset",
+        "Hardware Security",
+        "System Power Controls",
+        "Voltage Probe",
+        "Cooling Device",
+        "Temperature Probe",
+        "Electrical Current Probe",
+        "Out-of-band Remote Access",
+        "Boot Integrity Services",
+        "System Boot",
+        "64-bit Memory Error",
+        "Management Device",
+        "Management Device Component",
+        "Management Device Threshold Data",
+        "Memory Channel",
+        "IPMI Device",
+        "Power Supply",
+        "Additional Information",
+        "Onboard Device",
+        "Management Controller Host Interface",
+        "TPM Device",
+        "Processor",
+        "Firmware",
+        "String Property",
+    };
+    return Type < std::size(Names) ? Names[Type] : "<OUT OF SPEC>";
 }
 
 }  // namespace usmbios::describe::detail

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "smbios/describe/describe.h"
 
@@ -33,5 +34,9 @@ std::string UuidText(std::span<const uint8_t, 16> Bytes, bool LittleEndianFields
 
 // Millivolts as volts with Decimals decimals and " V" ("1.2 V", "3.300 V").
 std::string VoltageText(uint32_t Millivolts, int Decimals);
+
+// The short name of a structure type where one structure names the type of
+// others ("Processor", "Memory Device"); "<OUT OF SPEC>" for unassigned types.
+std::string_view StructureKindName(uint8_t Type);
 
 }  // namespace usmbios::describe::detail

@@ -1,7 +1,377 @@
+// Firmware and platform identity: BIOS (0), System (1), Base Board (2) and
+// Chassis (3) Information.
+
+#include <array>
+#include <cstdio>
+
+#include "smbios/describe/format.h"
 #include "smbios/describe/spec.h"
 
 namespace usmbios::describe::detail {
 
-std::span<const TTypeSpec> FirmwareSpecs() { return {}; }
+namespace {
+
+// --- BIOS Information ---------------------------------------------------------
+
+constexpr TBitRow BiosCharacteristicRows[] = {
+    {4, "ISA is supported"},
+    {5, "MCA is supported"},
+    {6, "EISA is supported"},
+    {7, "PCI is supported"},
+    {8, "PC Card (PCMCIA) is supported"},
+    {9, "PNP is supported"},
+    {10, "APM is supported"},
+    {11, "BIOS is upgradeable"},
+    {12, "BIOS shadowing is allowed"},
+    {13, "VLB is supported"},
+    {14, "ESCD support is available"},
+    {15, "Boot from CD is supported"},
+    {16, "Selectable boot is supported"},
+    {17, "BIOS ROM is socketed"},
+    {18, "Boot from PC Card (PCMCIA) is supported"},
+    {19, "EDD is supported"},
+    {20, "Japanese floppy for NEC 9800 1.2 MB is supported (int 13h)"},
+    {21, "Japanese floppy for Toshiba 1.2 MB is supported (int 13h)"},
+    {22, "5.25\"/360 kB floppy services are supported (int 13h)"},
+    {23, "5.25\"/1.2 MB floppy services are supported (int 13h)"},
+    {24, "3.5\"/720 kB floppy services are supported (int 13h)"},
+    {25, "3.5\"/2.88 MB floppy services are supported (int 13h)"},
+    {26, "Print screen service is supported (int 5h)"},
+    {27, "8042 keyboard services are supported (int 9h)"},
+    {28, "Serial services are supported (int 14h)"},
+    {29, "Printer services are supported (int 17h)"},
+    {30, "CGA/mono video services are supported (int 10h)"},
+    {31, "NEC PC-98"},
+};
+constexpr TBitTable BiosCharacteristics{BiosCharacteristicRows};
+
+// Extension byte 1 as bits 0-7, byte 2 as bits 8-15.
+constexpr TBitRow BiosExtensionRows[] = {
+    {0, "ACPI is supported"},
+    {1, "USB legacy is supported"},
+    {2, "AGP is supported"},
+    {3, "I2O boot is supported"},
+    {4, "LS-120 boot is supported"},
+    {5, "ATAPI Zip drive boot is supported"},
+    {6, "IEEE 1394 boot is supported"},
+    {7, "Smart battery is supported"},
+    {8, "BIOS boot specification is supported"},
+    {9, "Function key-initiated network boot is supported"},
+    {10, "Targeted content distribution is supported"},
+    {11, "UEFI is supported"},
+    {12, "System is a virtual machine"},
+    {13, "Manufacturing mode is supported"},
+    {14, "Manufacturing mode is enabled"},
+};
+constexpr TBitTable BiosExtensions{BiosExtensionRows};
+
+// The runtime image's start (segment at 06h) and its size up to 1 MB; both
+// omitted when the segment is 0.
+bool BiosAddress(const TView& View, const TFieldSpec&, TField& Field) {
+    const uint16_t segment = View.U16(0x06);
+    if (segment == 0) return false;
+    Field.Raw = segment;
+    Field.Value = int64_t{segment} << 4;
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%04X0", static_cast<unsigned>(segment));
+    Field.Text = text;
+    return true;
+}
+
+bool BiosRuntimeSize(const TView& View, const TFieldSpec&, TField& Field) {
+    const uint16_t segment = View.U16(0x06);
+    if (segment == 0) return false;
+    SetSize(Field, (0x10000u - segment) << 4);
+    return true;
+}
+
+// 64 kB * (n + 1); FFh defers to the 16-bit extended size (MB or GB units)
+// where the structure has one.
+bool BiosRomSize(const TView& View, const TFieldSpec&, TField& Field) {
+    const uint8_t code = View.U8(0x09);
+    Field.Raw = code;
+    if (code != 0xFF || View.Length() < 0x1A) {
+        SetSize(Field, (uint64_t{code} + 1) << 6, 1);
+        return true;
+    }
+    const uint16_t extended = View.U16(0x18);
+    const unsigned size = extended & 0x3FFF;
+    static constexpr std::string_view Units[] = {"MB", "GB", "<OUT OF SPEC>", "<OUT OF SPEC>"};
+    const unsigned unit = extended >> 14;
+    Field.Raw = extended;
+    Field.Text = std::to_string(size) + " " + std::string(Units[unit]);
+    if (unit < 2) {
+        Field.Value = int64_t{size} << (unit == 0 ? 20 : 30);
+        Field.Unit = "bytes";
+    }
+    return true;
+}
+
+bool BiosCharacteristicList(const TView& View, const TFieldSpec&, TField& Field) {
+    const uint64_t bits = View.U64(0x0A);
+    Field.Raw = bits;
+    if (bits & (1u << 3)) Field.Items.emplace_back("BIOS characteristics not supported");
+    else BitItems(BiosCharacteristics, bits, Field.Items);
+    uint64_t extension = 0;
+    if (View.Length() >= 0x13) extension |= View.U8(0x12);
+    if (View.Length() >= 0x14) extension |= uint64_t{View.U8(0x13)} << 8;
+    BitItems(BiosExtensions, extension, Field.Items);
+    return true;
+}
+
+// "major.minor" of two bytes, omitted when either is FFh (not given).
+bool Revision(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const uint8_t major = View.U8(Spec.Offset), minor = View.U8(Spec.Offset + 1u);
+    if (major == 0xFF || minor == 0xFF) return false;
+    Field.Raw = View.U16(Spec.Offset);
+    Field.Text = std::to_string(major) + "." + std::to_string(minor);
+    return true;
+}
+
+constexpr TFieldSpec BiosFields[] = {
+    {.Name = "Vendor", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x12},
+    {.Name = "Version", .Offset = 0x05, .Kind = TKind::String, .MinLength = 0x12},
+    {.Name = "Release Date", .Offset = 0x08, .Kind = TKind::String, .MinLength = 0x12},
+    {.Name = "Address", .Offset = 0x06, .Width = 2, .Kind = TKind::Custom, .Custom = BiosAddress, .MinLength = 0x12},
+    {.Name = "Runtime Size", .Offset = 0x06, .Width = 2, .Kind = TKind::Custom, .Custom = BiosRuntimeSize,
+     .MinLength = 0x12},
+    {.Name = "ROM Size", .Offset = 0x09, .Kind = TKind::Custom, .Custom = BiosRomSize, .MinLength = 0x12},
+    {.Name = "Characteristics", .Offset = 0x0A, .Width = 8, .Kind = TKind::Custom, .Custom = BiosCharacteristicList},
+    {.Name = "BIOS Revision", .Offset = 0x14, .Width = 2, .Kind = TKind::Custom, .Custom = Revision, .MinLength = 0x18},
+    {.Name = "Firmware Revision", .Offset = 0x16, .Width = 2, .Kind = TKind::Custom, .Custom = Revision,
+     .MinLength = 0x18},
+};
+
+// --- System Information -------------------------------------------------------
+
+constexpr TCodeRow WakeUpRows[] = {
+    {0x00, "Reserved"},   {0x01, "Other"},      {0x02, "Unknown"},  {0x03, "APM Timer"},         {0x04, "Modem Ring"},
+    {0x05, "LAN Remote"}, {0x06, "Power Switch"}, {0x07, "PCI PME#"}, {0x08, "AC Power Restored"},
+};
+static_assert(IsSortedRows(WakeUpRows));
+constexpr TCodeTable WakeUpTypes{WakeUpRows};
+
+// Byte order of the first three fields: little-endian from SMBIOS 2.6 on, as
+// stored before.
+bool SystemUuid(const TView& View, const TFieldSpec&, TField& Field) {
+    const auto bytes = View.Bytes(0x08, 16);
+    if (bytes.size() != 16) return false;
+    Field.Text = UuidText(bytes.first<16>(), View.VersionAtLeast(2, 6));
+    return true;
+}
+
+constexpr TFieldSpec SystemFields[] = {
+    {.Name = "Manufacturer", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x08},
+    {.Name = "Product Name", .Offset = 0x05, .Kind = TKind::String, .MinLength = 0x08},
+    {.Name = "Version", .Offset = 0x06, .Kind = TKind::String, .MinLength = 0x08},
+    {.Name = "Serial Number", .Offset = 0x07, .Kind = TKind::String, .MinLength = 0x08},
+    {.Name = "UUID", .Offset = 0x08, .Width = 16, .Kind = TKind::Custom, .Custom = SystemUuid, .MinLength = 0x19},
+    {.Name = "Wake-up Type", .Offset = 0x18, .Kind = TKind::Code, .Codes = &WakeUpTypes},
+    {.Name = "SKU Number", .Offset = 0x19, .Kind = TKind::String, .MinLength = 0x1B},
+    {.Name = "Family", .Offset = 0x1A, .Kind = TKind::String},
+};
+
+// --- Base Board Information ---------------------------------------------------
+
+constexpr TBitRow BoardFeatureRows[] = {
+    {0, "Board is a hosting board"},
+    {1, "Board requires at least one daughter board"},
+    {2, "Board is removable"},
+    {3, "Board is replaceable"},
+    {4, "Board is hot swappable"},
+};
+constexpr TBitTable BoardFeatureBits{BoardFeatureRows};
+
+bool BoardFeatures(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const uint8_t bits = View.U8(Spec.Offset);
+    Field.Raw = bits;
+    if ((bits & 0x1F) == 0) Field.Text = "None";
+    else BitItems(BoardFeatureBits, bits, Field.Items);
+    return true;
+}
+
+constexpr TCodeRow BoardTypeRows[] = {
+    {0x01, "Unknown"},
+    {0x02, "Other"},
+    {0x03, "Server Blade"},
+    {0x04, "Connectivity Switch"},
+    {0x05, "System Management Module"},
+    {0x06, "Processor Module"},
+    {0x07, "I/O Module"},
+    {0x08, "Memory Module"},
+    {0x09, "Daughter Board"},
+    {0x0A, "Motherboard"},
+    {0x0B, "Processor+Memory Module"},
+    {0x0C, "Processor+I/O Module"},
+    {0x0D, "Interconnect Board"},
+};
+static_assert(IsSortedRows(BoardTypeRows));
+constexpr TCodeTable BoardTypes{BoardTypeRows};
+
+// Handles of the structures the board holds, shown only when the whole list fits.
+bool ContainedHandles(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const uint8_t count = View.U8(Spec.Offset);
+    if (View.Length() < Spec.Offset + 1u + 2u * count) return false;
+    Field.Raw = count;
+    Field.Text = std::to_string(count);
+    for (unsigned i = 0; i < count; ++i) Field.Items.push_back(HexText(View.U16(Spec.Offset + 1u + 2u * i), 4));
+    return true;
+}
+
+constexpr TFieldSpec BoardFields[] = {
+    {.Name = "Manufacturer", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x08},
+    {.Name = "Product Name", .Offset = 0x05, .Kind = TKind::String, .MinLength = 0x08},
+    {.Name = "Version", .Offset = 0x06, .Kind = TKind::String, .MinLength = 0x08},
+    {.Name = "Serial Number", .Offset = 0x07, .Kind = TKind::String, .MinLength = 0x08},
+    {.Name = "Asset Tag", .Offset = 0x08, .Kind = TKind::String},
+    {.Name = "Features", .Offset = 0x09, .Kind = TKind::Custom, .Custom = BoardFeatures},
+    {.Name = "Location In Chassis", .Offset = 0x0A, .Kind = TKind::String, .MinLength = 0x0E},
+    {.Name = "Chassis Handle", .Offset = 0x0B, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x0E},
+    {.Name = "Type", .Offset = 0x0D, .Kind = TKind::Code, .Codes = &BoardTypes, .MinLength = 0x0E},
+    {.Name = "Contained Object Handles", .Offset = 0x0E, .Kind = TKind::Custom, .Custom = ContainedHandles},
+};
+
+// --- Chassis Information ------------------------------------------------------
+
+constexpr TCodeRow ChassisTypeRows[] = {
+    {0x01, "Other"},
+    {0x02, "Unknown"},
+    {0x03, "Desktop"},
+    {0x04, "Low Profile Desktop"},
+    {0x05, "Pizza Box"},
+    {0x06, "Mini Tower"},
+    {0x07, "Tower"},
+    {0x08, "Portable"},
+    {0x09, "Laptop"},
+    {0x0A, "Notebook"},
+    {0x0B, "Hand Held"},
+    {0x0C, "Docking Station"},
+    {0x0D, "All In One"},
+    {0x0E, "Sub Notebook"},
+    {0x0F, "Space-saving"},
+    {0x10, "Lunch Box"},
+    {0x11, "Main Server Chassis"},
+    {0x12, "Expansion Chassis"},
+    {0x13, "Sub Chassis"},
+    {0x14, "Bus Expansion Chassis"},
+    {0x15, "Peripheral Chassis"},
+    {0x16, "RAID Chassis"},
+    {0x17, "Rack Mount Chassis"},
+    {0x18, "Sealed-case PC"},
+    {0x19, "Multi-system"},
+    {0x1A, "CompactPCI"},
+    {0x1B, "AdvancedTCA"},
+    {0x1C, "Blade"},
+    {0x1D, "Blade Enclosing"},
+    {0x1E, "Tablet"},
+    {0x1F, "Convertible"},
+    {0x20, "Detachable"},
+    {0x21, "IoT Gateway"},
+    {0x22, "Embedded PC"},
+    {0x23, "Mini PC"},
+    {0x24, "Stick PC"},
+};
+static_assert(IsSortedRows(ChassisTypeRows));
+constexpr TCodeTable ChassisTypes{ChassisTypeRows};
+
+constexpr TCodeRow ChassisStateRows[] = {
+    {0x01, "Other"}, {0x02, "Unknown"}, {0x03, "Safe"}, {0x04, "Warning"}, {0x05, "Critical"}, {0x06, "Non-recoverable"},
+};
+static_assert(IsSortedRows(ChassisStateRows));
+constexpr TCodeTable ChassisStates{ChassisStateRows};
+
+constexpr TCodeRow ChassisSecurityRows[] = {
+    {0x01, "Other"},
+    {0x02, "Unknown"},
+    {0x03, "None"},
+    {0x04, "External Interface Locked Out"},
+    {0x05, "External Interface Enabled"},
+};
+static_assert(IsSortedRows(ChassisSecurityRows));
+constexpr TCodeTable ChassisSecurity{ChassisSecurityRows};
+
+bool ChassisLock(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const bool locked = View.U8(Spec.Offset) & 0x80;
+    Field.Raw = locked ? 1 : 0;
+    Field.Text = locked ? "Present" : "Not Present";
+    return true;
+}
+
+// A count where 0 means "Unspecified"; Unit follows the number when set.
+bool CountOrUnspecified(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const uint8_t value = View.U8(Spec.Offset);
+    Field.Raw = value;
+    if (value == 0) {
+        Field.Text = "Unspecified";
+        Field.Unit.clear();
+        return true;
+    }
+    Field.Value = value;
+    Field.Text = std::to_string(value);
+    if (!Field.Unit.empty()) Field.Text += " " + Field.Unit;
+    return true;
+}
+
+// Count (13h) and size (14h) of the contained element records from 15h on.
+size_t ElementBytes(const TView& View) { return size_t{View.U8(0x13)} * View.U8(0x14); }
+
+// Each record: a structure type (bit 7 set) or board type, then the minimum
+// and maximum count ("Processor (1-2)", "Processor (1)" when equal). Shown
+// only when all records fit.
+bool ContainedElements(const TView& View, const TFieldSpec&, TField& Field) {
+    const uint8_t count = View.U8(0x13), size = View.U8(0x14);
+    if (View.Length() < 0x15 + ElementBytes(View)) return false;
+    Field.Raw = count;
+    Field.Text = std::to_string(count);
+    if (size < 3) return true;
+    for (unsigned i = 0; i < count; ++i) {
+        const size_t at = 0x15 + size_t{i} * size;
+        const uint8_t kind = View.U8(at), min = View.U8(at + 1), max = View.U8(at + 2);
+        std::string item(kind & 0x80 ? StructureKindName(kind & 0x7F) : CodeText(BoardTypes, kind & 0x7F));
+        item += " (" + std::to_string(min);
+        if (max != min) item += "-" + std::to_string(max);
+        item += ")";
+        Field.Items.push_back(std::move(item));
+    }
+    return true;
+}
+
+bool ChassisSku(const TView& View, const TFieldSpec&, TField& Field) {
+    const size_t at = 0x15 + ElementBytes(View);
+    if (View.Length() < at + 1) return false;
+    Field.Text = View.StringAt(at);
+    return true;
+}
+
+constexpr TFieldSpec ChassisFields[] = {
+    {.Name = "Manufacturer", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x09},
+    {.Name = "Type", .Offset = 0x05, .Kind = TKind::Code, .Codes = &ChassisTypes, .MinLength = 0x09, .Mask = 0x7F},
+    {.Name = "Lock", .Offset = 0x05, .Kind = TKind::Custom, .Custom = ChassisLock, .MinLength = 0x09},
+    {.Name = "Version", .Offset = 0x06, .Kind = TKind::String, .MinLength = 0x09},
+    {.Name = "Serial Number", .Offset = 0x07, .Kind = TKind::String, .MinLength = 0x09},
+    {.Name = "Asset Tag", .Offset = 0x08, .Kind = TKind::String},
+    {.Name = "Boot-up State", .Offset = 0x09, .Kind = TKind::Code, .Codes = &ChassisStates, .MinLength = 0x0D},
+    {.Name = "Power Supply State", .Offset = 0x0A, .Kind = TKind::Code, .Codes = &ChassisStates, .MinLength = 0x0D},
+    {.Name = "Thermal State", .Offset = 0x0B, .Kind = TKind::Code, .Codes = &ChassisStates, .MinLength = 0x0D},
+    {.Name = "Security Status", .Offset = 0x0C, .Kind = TKind::Code, .Codes = &ChassisSecurity},
+    {.Name = "OEM Information", .Offset = 0x0D, .Width = 4, .Kind = TKind::Hex},
+    {.Name = "Height", .Offset = 0x11, .Kind = TKind::Custom, .Unit = "U", .Custom = CountOrUnspecified,
+     .MinLength = 0x13},
+    {.Name = "Number Of Power Cords", .Offset = 0x12, .Kind = TKind::Custom, .Custom = CountOrUnspecified},
+    {.Name = "Contained Elements", .Offset = 0x13, .Kind = TKind::Custom, .Custom = ContainedElements,
+     .MinLength = 0x15},
+    {.Name = "SKU Number", .Offset = 0x15, .Kind = TKind::Custom, .Custom = ChassisSku, .MinLength = 0x15},
+};
+
+constexpr TTypeSpec Specs[] = {
+    {0, "BIOS Information", BiosFields},
+    {1, "System Information", SystemFields},
+    {2, "Base Board Information", BoardFields},
+    {3, "Chassis Information", ChassisFields},
+};
+
+}  // namespace
+
+std::span<const TTypeSpec> FirmwareSpecs() { return Specs; }
 
 }  // namespace usmbios::describe::detail
