@@ -121,7 +121,7 @@ struct TFieldSpec {
     uint8_t MinLength = 0;   // Length the structure needs for this field; 0: Offset + Width
     uint64_t Mask = ~uint64_t{0};
     uint8_t Shift = 0;                  // the value is (stored >> Shift) & Mask
-    std::optional<uint64_t> Sentinel;   // a value meaning "none" (before Shift/Mask)
+    std::optional<uint64_t> Sentinel = {};  // a value meaning "none" (before Shift/Mask)
     std::string_view SentinelText = {}; // shown for Sentinel; empty omits the field
 };
 

@@ -1,0 +1,224 @@
+// BIOS, System, Base Board and Chassis Information against the oracle: every
+// Length boundary, every code of every code table, every bit of every list.
+
+#include <gtest/gtest.h>
+
+#include "listed.h"
+#include "oracle.h"
+#include "support/builder.h"
+
+namespace nimra_test {
+namespace {
+
+// Codes the current reference defines that the oracle prints otherwise. The
+// firmware types have none at present.
+const std::vector<TListedDifference> Listed = {};
+
+const std::vector<std::string> Strings = {"Alpha", "Beta", "Gamma", "Delta", "Epsilon", "Zeta"};
+
+// The same structure cut at every Length from 4 up to its full size, handles 0..n.
+Bytes Truncations(uint8_t Type, const Bytes& Full) {
+    std::vector<Structure> structures;
+    for (size_t length = 4; length <= Full.size() + 4; ++length)
+        structures.push_back({Type, static_cast<uint16_t>(length),
+                              Bytes(Full.begin(), Full.begin() + static_cast<long>(length - 4)), Strings});
+    return Table(structures);
+}
+
+void ExpectSameAsOracle(const Bytes& Table, uint8_t Type, uint8_t Major = 3, uint8_t Minor = 0) {
+    EXPECT_EQ(OracleText(Table, Major, Minor, {"-t", std::to_string(Type)}),
+              DescribedText(Table, Major, Minor, {Type}));
+}
+
+void ExpectSweepMatches(const TCodeSweep& Sweep, const std::string& Field) {
+    const TListedComparison result = SweepCodes(Sweep, Field, Listed);
+    for (const std::string& line : result.Unlisted) ADD_FAILURE() << Field << ": " << line;
+    for (const std::string& entry : result.Unused) ADD_FAILURE() << "listed but equal: " << entry;
+}
+
+// A code table swept over all codes of a byte (or Last) at Offset of Body.
+void ExpectCodeTable(uint8_t Type, const Bytes& Body, size_t Offset, const std::string& Field,
+                     uint32_t Last = 0xFF, int Width = 1) {
+    ExpectSweepMatches({Type, Body, Strings, Offset, Width, CodesUpTo(Last)}, Field);
+}
+
+// Each bit of a Width-byte list on its own, then none and all.
+void ExpectBitList(uint8_t Type, const Bytes& Body, size_t Offset, int Width, const std::string& Field) {
+    std::vector<uint32_t> codes;
+    std::vector<Structure> structures;
+    for (int bit = -2; bit < 8 * Width; ++bit) {
+        Bytes body = Body;
+        for (int b = 0; b < Width; ++b) {
+            uint8_t v = bit == -1 ? 0xFF : 0;
+            if (bit >= 0 && bit / 8 == b) v = static_cast<uint8_t>(1u << (bit % 8));
+            body.at(Offset - 4 + static_cast<size_t>(b)) = v;
+        }
+        structures.push_back({Type, static_cast<uint16_t>(structures.size()), body, Strings});
+    }
+    SCOPED_TRACE(Field);
+    ExpectSameAsOracle(Table(structures), Type);
+}
+
+Bytes BiosBody() {
+    Bytes b = Body(0x1A);
+    b[0x04 - 4] = 1;
+    b[0x05 - 4] = 2;
+    b[0x08 - 4] = 3;
+    PutU16(b, 0x06 - 4, 0xE800);
+    b[0x09 - 4] = 0xFF;
+    PutU64(b, 0x0A - 4, 0x000000007FFF9E90ull);
+    b[0x12 - 4] = 0x83;
+    b[0x13 - 4] = 0x0D;
+    b[0x14 - 4] = 5;
+    b[0x15 - 4] = 26;
+    b[0x16 - 4] = 1;
+    b[0x17 - 4] = 13;
+    PutU16(b, 0x18 - 4, 0x0020);
+    return b;
+}
+
+TEST(DescribeFirmware, BiosAtEveryLength) {
+    if (!OracleAvailable()) GTEST_SKIP() << "dmidecode not installed";
+    ExpectSameAsOracle(Truncations(0, BiosBody()), 0);
+}
+
+TEST(DescribeFirmware, BiosSizesAddressesAndRevisions) {
+    if (!OracleAvailable()) GTEST_SKIP() << "dmidecode not installed";
+    std::vector<Structure> structures;
+    auto add = [&](uint16_t segment, uint8_t rom, uint16_t extended, uint8_t major, uint8_t minor, int length) {
+        Bytes b = BiosBody();
+        PutU16(b, 0x06 - 4, segment);
+        b[0x09 - 4] = rom;
+        PutU16(b, 0x18 - 4, extended);
+        b[0x14 - 4] = b[0x16 - 4] = major;
+        b[0x15 - 4] = b[0x17 - 4] = minor;
+        b.resize(static_cast<size_t>(length - 4));
+        structures.push_back({0, static_cast<uint16_t>(structures.size()), b, Strings});
+    };
+    for (uint16_t segment : {0x0000, 0x0001, 0x8000, 0xE000, 0xEA52, 0xF000, 0xFFFF}) add(segment, 0, 0, 1, 0, 0x1A);
+    for (int rom = 0; rom <= 0xFF; ++rom) add(0xF000, static_cast<uint8_t>(rom), 0x0010, 1, 0, 0x18);
+    for (uint16_t extended : {0x0000, 0x0001, 0x0400, 0x3FFF, 0x4000, 0x4002, 0x7FFF, 0x8003, 0xC001})
+        add(0xF000, 0xFF, extended, 1, 0, 0x1A);
+    for (auto [major, minor] : {std::pair{0, 0}, {0xFF, 0xFF}, {0xFF, 0}, {0, 0xFF}, {0xFE, 0xFE}})
+        add(0xF000, 0x3F, 0, static_cast<uint8_t>(major), static_cast<uint8_t>(minor), 0x1A);
+    ExpectSameAsOracle(Table(structures), 0);
+}
+
+TEST(DescribeFirmware, BiosCharacteristicBits) {
+    if (!OracleAvailable()) GTEST_SKIP() << "dmidecode not installed";
+    ExpectBitList(0, BiosBody(), 0x0A, 8, "Characteristics");
+    ExpectBitList(0, BiosBody(), 0x12, 2, "Characteristics extension");
+}
+
+Bytes SystemBody() {
+    Bytes b = Body(0x1B);
+    for (int i = 0; i < 4; ++i) b[static_cast<size_t>(i)] = static_cast<uint8_t>(i + 1);
+    for (int i = 0; i < 16; ++i) b[0x08 - 4 + static_cast<size_t>(i)] = static_cast<uint8_t>(0x10 * i + 15 - i);
+    b[0x18 - 4] = 6;
+    b[0x19 - 4] = 5;
+    b[0x1A - 4] = 6;
+    return b;
+}
+
+TEST(DescribeFirmware, SystemAtEveryLengthAndUuidOrderByVersion) {
+    if (!OracleAvailable()) GTEST_SKIP() << "dmidecode not installed";
+    for (auto [major, minor] : {std::pair{2, 3}, {2, 5}, {2, 6}, {3, 0}}) {
+        SCOPED_TRACE(std::to_string(major) + "." + std::to_string(minor));
+        ExpectSameAsOracle(Truncations(1, SystemBody()), 1, static_cast<uint8_t>(major), static_cast<uint8_t>(minor));
+    }
+}
+
+TEST(DescribeFirmware, SystemUuidSpecialValues) {
+    if (!OracleAvailable()) GTEST_SKIP() << "dmidecode not installed";
+    std::vector<Structure> structures;
+    for (uint8_t fill : {0x00, 0xFF, 0x01}) {
+        for (int first : {-1, 0x00, 0xFF}) {
+            Bytes b = SystemBody();
+            std::fill(b.begin() + 4, b.begin() + 20, fill);
+            if (first >= 0) b[4] = static_cast<uint8_t>(first);
+            structures.push_back({1, static_cast<uint16_t>(structures.size()), b, Strings});
+        }
+    }
+    ExpectSameAsOracle(Table(structures), 1, 2, 8);
+}
+
+TEST(DescribeFirmware, SystemWakeUpTypes) {
+    if (!OracleAvailable()) GTEST_SKIP() << "dmidecode not installed";
+    ExpectCodeTable(1, SystemBody(), 0x18, "Wake-up Type");
+}
+
+Bytes BoardBody() {
+    Bytes b = Body(0x13);
+    for (int i = 0; i < 5; ++i) b[static_cast<size_t>(i)] = static_cast<uint8_t>(i + 1);
+    b[0x09 - 4] = 0x09;
+    b[0x0A - 4] = 6;
+    PutU16(b, 0x0B - 4, 0x0003);
+    b[0x0D - 4] = 0x0A;
+    b[0x0E - 4] = 2;
+    PutU16(b, 0x0F - 4, 0x0021);
+    PutU16(b, 0x11 - 4, 0xFFFE);
+    return b;
+}
+
+TEST(DescribeFirmware, BaseBoardAtEveryLength) {
+    if (!OracleAvailable()) GTEST_SKIP() << "dmidecode not installed";
+    ExpectSameAsOracle(Truncations(2, BoardBody()), 2);
+    Bytes none = BoardBody();
+    none[0x0E - 4] = 0;
+    ExpectSameAsOracle(Truncations(2, Bytes(none.begin(), none.begin() + 0x0B)), 2);
+}
+
+TEST(DescribeFirmware, BaseBoardFeaturesAndTypes) {
+    if (!OracleAvailable()) GTEST_SKIP() << "dmidecode not installed";
+    ExpectBitList(2, BoardBody(), 0x09, 1, "Features");
+    ExpectCodeTable(2, BoardBody(), 0x0D, "Type");
+}
+
+// Two contained elements of RecordSize bytes each, then the SKU string.
+Bytes ChassisBody(uint8_t RecordSize = 3) {
+    Bytes b = Body(0x15);
+    for (int i = 0; i < 4; ++i) b[static_cast<size_t>(i)] = static_cast<uint8_t>(i + 1);
+    b[0x05 - 4] = 0x97;  // locked rack mount chassis
+    b[0x09 - 4] = 3;
+    b[0x0A - 4] = 4;
+    b[0x0B - 4] = 5;
+    b[0x0C - 4] = 3;
+    PutU32(b, 0x0D - 4, 0x12345678);
+    b[0x11 - 4] = 2;
+    b[0x12 - 4] = 1;
+    b[0x13 - 4] = 2;
+    b[0x14 - 4] = RecordSize;
+    for (int e = 0; e < 2; ++e)
+        for (int i = 0; i < RecordSize; ++i) b.push_back(static_cast<uint8_t>(e == 0 ? (Bytes{0x84, 1, 2, 9})[i % 4]
+                                                                              : (Bytes{0x0A, 1, 1, 7})[i % 4]));
+    b.push_back(5);
+    return b;
+}
+
+TEST(DescribeFirmware, ChassisAtEveryLengthAndRecordSize) {
+    if (!OracleAvailable()) GTEST_SKIP() << "dmidecode not installed";
+    for (uint8_t size : {0, 1, 2, 3, 4}) {
+        SCOPED_TRACE(size);
+        ExpectSameAsOracle(Truncations(3, ChassisBody(size)), 3);
+    }
+}
+
+TEST(DescribeFirmware, ChassisCodeTables) {
+    if (!OracleAvailable()) GTEST_SKIP() << "dmidecode not installed";
+    const struct {
+        size_t Offset;
+        const char* Field;
+    } tables[] = {{0x05, "Type"},  // with and without the lock bit
+                  {0x09, "Boot-up State"}, {0x0A, "Power Supply State"}, {0x0B, "Thermal State"},
+                  {0x0C, "Security Status"}, {0x11, "Height"}, {0x12, "Number Of Power Cords"}};
+    for (const auto& t : tables) ExpectCodeTable(3, ChassisBody(), t.Offset, t.Field);
+}
+
+TEST(DescribeFirmware, ChassisElementKinds) {
+    if (!OracleAvailable()) GTEST_SKIP() << "dmidecode not installed";
+    // One structure per element type byte: board types below 80h, structure types above.
+    ExpectCodeTable(3, ChassisBody(), 0x15, "Contained Elements");
+}
+
+}  // namespace
+}  // namespace nimra_test
