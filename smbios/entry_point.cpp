@@ -30,10 +30,14 @@ std::optional<TEntryPoint> ParseEntryPoint(std::span<const uint8_t> b) {
         ep.Is64Bit = true;
         return ep;
     }
-    if (b.size() >= 0x1F && std::memcmp(b.data(), "_SM_", 4) == 0) {
+    if (b.size() >= 0x1E && std::memcmp(b.data(), "_SM_", 4) == 0) {
+        // The structure has 1Fh bytes; firmware of the 2.1 era writes 1Eh as its
+        // length, and the kernel then exports only those 30 bytes.
         const uint8_t length = b[5];
-        if (length < 0x1F || length > b.size() || !SumsToZero(b.first(length))) return std::nullopt;
-        if (std::memcmp(&b[0x10], "_DMI_", 5) != 0 || !SumsToZero(b.subspan(0x10, 0x0F))) return std::nullopt;
+        if (length < 0x1E || length > b.size() || !SumsToZero(b.first(length))) return std::nullopt;
+        if (std::memcmp(&b[0x10], "_DMI_", 5) != 0) return std::nullopt;
+        // The intermediate checksum covers 10h to 1Eh: checked whenever all 15 bytes are held.
+        if (b.size() >= 0x1F && !SumsToZero(b.subspan(0x10, 0x0F))) return std::nullopt;
         ep.MajorVersion = b[6];
         ep.MinorVersion = b[7];
         ep.Revision = b[0x0A];

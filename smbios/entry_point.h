@@ -18,7 +18,8 @@ struct TEntryPoint {
 };
 
 // Parses the entry point at the start of Bytes: anchor, length and checksum must
-// hold (for 2.x also the "_DMI_" anchor and its checksum). Reads only Bytes.
+// hold (for 2.x also the "_DMI_" anchor and, when Bytes holds its 15 bytes, its
+// checksum; a 2.x length of 1Eh is accepted beside 1Fh). Reads only Bytes.
 std::optional<TEntryPoint> ParseEntryPoint(std::span<const uint8_t> Bytes);
 
 }  // namespace usmbios

@@ -66,8 +66,11 @@ TEST(KernelTables, FixturesThroughBothEntryPointForms) {
         };
         std::vector<Form> forms{
             {EntryPoint3(major, minor, f.Header.Length + 100, 0x7AE5E000, f.Header.DmiRevision), f.Header.DmiRevision}};
-        if (f.Table.size() <= 0xFFFF)
+        if (f.Table.size() <= 0xFFFF) {
             forms.push_back({EntryPoint2(major, minor, uint16_t(f.Table.size()), 0x000F0000), 0});
+            // Length 1Eh: the kernel exports 30 bytes.
+            forms.push_back({EntryPoint21(major, minor, uint16_t(f.Table.size()), 0x000F0000, true), 0});
+        }
         for (const auto& form : forms) {
             KernelFolder folder;
             folder.Write(form.EntryPoint, f.Table);

@@ -39,6 +39,14 @@ Bytes EntryPoint2(uint8_t Major, uint8_t Minor, uint16_t TableLength, uint32_t T
     return ep;
 }
 
+Bytes EntryPoint21(uint8_t Major, uint8_t Minor, uint16_t TableLength, uint32_t TableAddress, bool KernelCopy) {
+    Bytes ep = EntryPoint2(Major, Minor, TableLength, TableAddress);
+    ep[5] = 0x1E;
+    FixChecksum(ep, 0, 0x1E, 4);
+    if (KernelCopy) ep.resize(0x1E);
+    return ep;
+}
+
 Bytes EntryPoint3(uint8_t Major, uint8_t Minor, uint32_t MaximumSize, uint64_t TableAddress,
                   uint8_t DocRevision) {
     Bytes ep(0x18, 0);

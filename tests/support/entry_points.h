@@ -19,6 +19,9 @@ void FixChecksum(Bytes& Data, size_t From, size_t Count, size_t At);
 
 // A valid 2.x entry point ("_SM_" with "_DMI_", 1Fh bytes).
 Bytes EntryPoint2(uint8_t Major, uint8_t Minor, uint16_t TableLength, uint32_t TableAddress = 0);
+// A 2.x entry point whose length byte says 1Eh, as firmware of the 2.1 era
+// writes it: the 1Fh bytes, or (KernelCopy) the 30 the kernel exports of it.
+Bytes EntryPoint21(uint8_t Major, uint8_t Minor, uint16_t TableLength, uint32_t TableAddress, bool KernelCopy);
 // A valid 3.x entry point ("_SM3_", 18h bytes, entry point revision 1).
 Bytes EntryPoint3(uint8_t Major, uint8_t Minor, uint32_t MaximumSize, uint64_t TableAddress = 0,
                   uint8_t DocRevision = 0);

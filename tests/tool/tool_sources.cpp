@@ -49,11 +49,24 @@ TEST(ToolSources, EveryFormGivesTheSameStructures) {
     const auto in = [&](const char* Folder, const char* Name) { return Utf8(scratch.Path() / Folder / Name); };
     std::filesystem::create_directories(scratch.Path() / "kernel");
     std::filesystem::create_directories(scratch.Path() / "bare");
+    std::filesystem::create_directories(scratch.Path() / "kernel21");
+    std::filesystem::create_directories(scratch.Path() / "corrupt");
     WriteBytes(scratch.File("dmi2.bin"), DmidecodeDump(EntryPoint2(2, 7, n), table));
     WriteBytes(scratch.File("dmi3.bin"), DmidecodeDump(EntryPoint3(3, 2, n + 512), table));
     WriteBytes(in("kernel", "DMI"), table);
     WriteBytes(in("kernel", "smbios_entry_point"), EntryPoint3(3, 2, n));
     WriteBytes(in("bare", "DMI"), table);
+    // Length 1Eh, as 2.1-era firmware writes it: dmidecode keeps the 1Fh bytes,
+    // the kernel exports 30.
+    WriteBytes(scratch.File("dmi21.bin"),
+               DmidecodeDump(nimra_test::EntryPoint21(2, 1, static_cast<uint16_t>(n), 0x20, false), table));
+    WriteBytes(in("kernel21", "DMI"), table);
+    WriteBytes(in("kernel21", "smbios_entry_point"), nimra_test::EntryPoint21(2, 1, static_cast<uint16_t>(n), 0, true));
+    // A damaged entry point beside a readable table counts as none.
+    Bytes damaged = EntryPoint3(3, 2, n);
+    damaged[5] ^= 0x40;
+    WriteBytes(in("corrupt", "DMI"), table);
+    WriteBytes(in("corrupt", "smbios_entry_point"), damaged);
 
     struct TCase {
         std::string File;
@@ -75,6 +88,14 @@ TEST(ToolSources, EveryFormGivesTheSameStructures) {
         {in("bare", "DMI"), nimra_tool::TFileForm::KernelTable,
          "SMBIOS 3.0, 1071 bytes, 20 structures (kernel DMI table without entry point: " + in("bare", "DMI") +
              ")\nNote: no smbios_entry_point file beside the table; SMBIOS version 3.0 assumed\n"},
+        {scratch.File("dmi21.bin"), nimra_tool::TFileForm::DmidecodeDump,
+         "SMBIOS 2.1, 1071 bytes, 20 structures (dmidecode dump file, SMBIOS 2.x entry point: "},
+        {in("kernel21", "DMI"), nimra_tool::TFileForm::KernelTable,
+         "SMBIOS 2.1, 1071 bytes, 20 structures (kernel DMI table with entry point: " + in("kernel21", "DMI") + ")\n"},
+        {in("corrupt", "DMI"), nimra_tool::TFileForm::KernelTable,
+         "SMBIOS 3.0, 1071 bytes, 20 structures (kernel DMI table without entry point: " + in("corrupt", "DMI") +
+             ")\nNote: " + in("corrupt", "smbios_entry_point") +
+             " holds no valid entry point; SMBIOS version 3.0 assumed\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.File);

@@ -127,18 +127,31 @@ TLoaded LoadFile(const std::string& Path) {
                                                : "dmidecode dump file, SMBIOS 2.x entry point";
             break;
         case TFileForm::KernelTable:
-        case TFileForm::KernelEntryPoint:
+        case TFileForm::KernelEntryPoint: {
             loaded.Reader = std::make_unique<TSMBios>(false);
-            loaded.Reader->LoadFromKernelTables(d.TableFile, d.EntryPointFile);
-            if (d.EntryPointFile.empty()) {
+            bool entryPointValid = !d.EntryPointFile.empty();
+            try {
+                loaded.Reader->LoadFromKernelTables(d.TableFile, d.EntryPointFile);
+            } catch (const usmbios::ESMBiosNotFoundError&) {
+                // A damaged entry point beside the table counts as none; one named
+                // on the command line is an error.
+                if (d.Form != TFileForm::KernelTable) throw;
+                entryPointValid = false;
+                loaded.Reader->LoadFromKernelTables(d.TableFile, u"");
+            }
+            if (!entryPointValid) {
                 loaded.Source.Kind = "kernel DMI table without entry point";
-                loaded.Source.Note = "no smbios_entry_point file beside the table; SMBIOS version 3.0 assumed";
+                loaded.Source.Note = d.EntryPointFile.empty()
+                                         ? "no smbios_entry_point file beside the table"
+                                         : d.EntryPointPath + " holds no valid entry point";
+                loaded.Source.Note += "; SMBIOS version 3.0 assumed";
             } else {
                 loaded.Source.Kind = "kernel DMI table with entry point";
                 loaded.Source.Note = "entry point: " + d.EntryPointPath;
                 if (d.Form == TFileForm::KernelEntryPoint) loaded.Source.Path = Utf16ToUtf8(d.TableFile);
             }
             break;
+        }
         case TFileForm::Unknown:
             throw usmbios::ESMBiosError(
                 "\"" + Path +
