@@ -117,6 +117,21 @@ bool DescribeField(const TView& View, const TFieldSpec& Spec, TField& Field) {
     return true;
 }
 
+void DescribeFields(const TView& View, std::span<const TFieldSpec> Specs, TSection& Section, size_t Shift) {
+    for (const TFieldSpec& row : Specs) {
+        TFieldSpec spec = row;
+        if (Shift) {
+            const size_t offset = spec.Offset + Shift;
+            const size_t need = (spec.MinLength ? spec.MinLength : size_t{spec.Offset} + spec.Width) + Shift;
+            if (need > View.Length()) continue;
+            spec.Offset = static_cast<uint8_t>(offset);
+            spec.MinLength = static_cast<uint8_t>(need);
+        }
+        TField field;
+        if (DescribeField(View, spec, field)) Section.Fields.push_back(std::move(field));
+    }
+}
+
 void DescribeRawData(const TView& View, TSection& Section) {
     TField data;
     data.Name = "Header and Data";
@@ -199,10 +214,7 @@ TStructure Describe(const TRawStructure& Structure, TContext& Context) {
     } else {
         TSection section;
         section.Title = std::string(spec->Name);
-        for (const TFieldSpec& fieldSpec : spec->Fields) {
-            TField field;
-            if (DescribeField(view, fieldSpec, field)) section.Fields.push_back(std::move(field));
-        }
+        DescribeFields(view, spec->Fields, section);
         out.Sections.push_back(std::move(section));
     }
     if (out.Type == 1 && out.Length >= 8) {

@@ -145,6 +145,11 @@ struct TTypeSpec {
 // a custom field omits itself.
 bool DescribeField(const TView& View, const TFieldSpec& Spec, TField& Field);
 
+// Appends the fields of Specs that the structure holds to Section, each read
+// Shift bytes further on than its row says (for rows that follow a list of
+// items whose size depends on the structure; MinLength moves along).
+void DescribeFields(const TView& View, std::span<const TFieldSpec> Specs, TSection& Section, size_t Shift = 0);
+
 // The raw form used for structures without a description: "Header and Data"
 // as hex lines of 16 bytes, then "Strings" when the set is not empty.
 void DescribeRawData(const TView& View, TSection& Section);

@@ -1,5 +1,7 @@
 #include "listed.h"
 
+#include <gtest/gtest.h>
+
 #include "oracle.h"
 #include "support/builder.h"
 
@@ -106,10 +108,23 @@ TListedComparison SweepCodes(const TCodeSweep& Sweep, const std::string& Field,
             body.at(Sweep.Offset - 4 + static_cast<size_t>(b)) = static_cast<uint8_t>(Sweep.Codes[i] >> (8 * b));
         structures.push_back({Sweep.Type, static_cast<uint16_t>(i), body, Sweep.Strings});
     }
-    const Bytes table = Table(structures);
-    return CompareListed(OracleText(table, Sweep.Major, Sweep.Minor, {"-t", std::to_string(Sweep.Type)}),
-                         DescribedText(table, Sweep.Major, Sweep.Minor, {Sweep.Type}), Sweep.Type, Sweep.Codes,
-                         ListedFor(Listed, Sweep.Type, Field));
+    return SweepStructures(structures, Sweep.Codes, Field, Listed, Sweep.Major, Sweep.Minor);
+}
+
+TListedComparison SweepStructures(const std::vector<Structure>& Structures, const std::vector<uint32_t>& Codes,
+                                  const std::string& Field, const std::vector<TListedDifference>& Listed,
+                                  uint8_t Major, uint8_t Minor) {
+    std::vector<Structure> numbered = Structures;
+    for (size_t i = 0; i < numbered.size(); ++i) numbered[i].Handle = static_cast<uint16_t>(i);
+    const Bytes table = Table(numbered);
+    const uint8_t type = numbered.empty() ? 0 : numbered.front().Type;
+    return CompareListed(OracleText(table, Major, Minor, {"-t", std::to_string(type)}),
+                         DescribedText(table, Major, Minor, {type}), type, Codes, ListedFor(Listed, type, Field));
+}
+
+void ExpectOnlyListed(const TListedComparison& Result, const std::string& Field) {
+    for (const std::string& line : Result.Unlisted) ADD_FAILURE() << Field << ": " << line;
+    for (const std::string& entry : Result.Unused) ADD_FAILURE() << "listed but equal: " << entry;
 }
 
 }  // namespace nimra_test

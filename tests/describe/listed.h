@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/builder.h"
+
 namespace nimra_test {
 
 struct TListedDifference {
@@ -56,5 +58,16 @@ std::vector<uint32_t> CodesUpTo(uint32_t Last);
 // name (Field).
 TListedComparison SweepCodes(const TCodeSweep& Sweep, const std::string& Field,
                              const std::vector<TListedDifference>& Listed);
+
+// One structure per code, built by the test (structure N, handle N, shows
+// Codes[N]): decoded by both and compared as CompareListed does with the
+// entries listed for Field.
+TListedComparison SweepStructures(const std::vector<Structure>& Structures, const std::vector<uint32_t>& Codes,
+                                  const std::string& Field, const std::vector<TListedDifference>& Listed,
+                                  uint8_t Major = 3, uint8_t Minor = 0);
+
+// Adds a test failure for each unlisted difference and each listed entry that
+// did not show.
+void ExpectOnlyListed(const TListedComparison& Result, const std::string& Field);
 
 }  // namespace nimra_test
