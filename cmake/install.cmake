@@ -15,6 +15,7 @@ install(FILES
   ${PROJECT_SOURCE_DIR}/smbios/information.h
   ${PROJECT_SOURCE_DIR}/smbios/reader.h
   ${PROJECT_SOURCE_DIR}/smbios/errors.h
+  ${PROJECT_SOURCE_DIR}/smbios/dump_recognition.h
   ${PROJECT_SOURCE_DIR}/smbios/export.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/smbios)
 install(FILES ${PROJECT_SOURCE_DIR}/hardware_api/hardware_api.h

@@ -1,8 +1,10 @@
 #pragma once
 
 // The SMBIOS reader: raw block and structure walk, records, information classes,
-// the reader object TSMBios, helpers, constant tables and errors.
+// the reader object TSMBios, dump-form recognition, helpers, constant tables and
+// errors.
 
+#include "smbios/dump_recognition.h"
 #include "smbios/errors.h"
 #include "smbios/information.h"
 #include "smbios/reader.h"

@@ -1,4 +1,5 @@
-// The dump forms --file recognises, and the library's loaders behind them.
+// The dump forms --file recognises (the library's recognition), and the
+// library's loaders behind them.
 
 #include <gtest/gtest.h>
 
@@ -99,7 +100,7 @@ TEST(ToolSources, EveryFormGivesTheSameStructures) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.File);
-        EXPECT_EQ(nimra_tool::DetectFileForm(c.File).Form, c.Form);
+        EXPECT_EQ(usmbios::RecogniseDumpFile(std::u8string(c.File.begin(), c.File.end())).Form, c.Form);
         const TRun run = RunTool({"--file", c.File, "--list"});
         ASSERT_EQ(run.Status, 0) << run.Err;
         EXPECT_EQ(run.Out.rfind(c.Summary, 0), 0u) << run.Out.substr(0, 300);

@@ -1,0 +1,117 @@
+#include "smbios/dump_recognition.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+namespace usmbios {
+
+namespace {
+
+bool IsFile(const std::filesystem::path& Path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(Path, ec);
+}
+
+uint32_t U32(const unsigned char* p) {
+    return p[0] | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// A raw table starts with a structure: a formatted area of at least 4 bytes and
+// a string set ending in two NULs, all inside Size bytes. Text files fail here.
+bool FirstStructureEnds(const unsigned char* Bytes, size_t Size) {
+    const size_t length = Bytes[1];
+    if (length < 4 || length + 2 > Size) return false;
+    for (size_t p = length; p + 1 < Size; ++p)
+        if (Bytes[p] == 0 && Bytes[p + 1] == 0) return true;
+    return false;
+}
+
+std::string Utf8Of(const std::filesystem::path& Path) {
+    const std::u8string s = Path.u8string();
+    return std::string(reinterpret_cast<const char*>(s.data()), s.size());
+}
+
+}  // namespace
+
+TDumpFile RecogniseDumpFile(const std::filesystem::path& Path) {
+    TDumpFile d;
+    d.TableFile = Path;
+    d.Form = TDumpForm::Dump;
+    std::ifstream in(Path, std::ios::binary);
+    if (!in) return d;
+    // The start of the file: enough for an entry point and the first structure.
+    std::vector<unsigned char> start(65536);
+    in.read(reinterpret_cast<char*>(start.data()), static_cast<std::streamsize>(start.size()));
+    const auto got = static_cast<size_t>(in.gcount());
+    start.resize(std::max<size_t>(got, 32));
+    const unsigned char* head = start.data();
+    in.clear();
+    in.seekg(0, std::ios::end);
+    const auto endPos = in.tellg();
+    if (endPos < 0) return d;
+    const auto size = static_cast<uint64_t>(endPos);
+
+    const bool sm3 = got >= 5 && std::memcmp(head, "_SM3_", 5) == 0;
+    const bool sm2 = !sm3 && got >= 4 && std::memcmp(head, "_SM_", 4) == 0;
+    if (sm3 || sm2) {
+        d.EntryPoint3 = sm3;
+        if (size > 0x20) {
+            d.Form = TDumpForm::DmidecodeDump;
+            return d;
+        }
+        // An entry point alone: the kernel's smbios_entry_point, with DMI beside it.
+        const auto table = Path.parent_path() / "DMI";
+        if (!IsFile(table)) {
+            d.Form = TDumpForm::Unknown;
+            return d;
+        }
+        d.Form = TDumpForm::KernelEntryPoint;
+        d.TableFile = table;
+        d.EntryPointFile = Path;
+        return d;
+    }
+    // A dump: Used20CallingMethod 0 or 1, a major version below 16 and a table
+    // length the file holds. A raw table starts with a structure header whose
+    // second byte, the structure's length, is at least 4 (18 or more for the
+    // BIOS and system structures that come first).
+    if (size < 8) return d;  // too short for anything: the loader reports it
+    if (head[0] <= 1 && head[1] < 16 && 8 + uint64_t(U32(head + 4)) <= size) return d;
+    if (head[1] >= 4 && FirstStructureEnds(start.data(), got)) {
+        d.Form = TDumpForm::KernelTable;
+        const auto entry = Path.parent_path() / "smbios_entry_point";
+        if (IsFile(entry)) d.EntryPointFile = entry;
+        return d;
+    }
+    d.Form = TDumpForm::Unknown;
+    return d;
+}
+
+TDumpFile LoadAnyDumpForm(TSMBios& Reader, const std::filesystem::path& Path) {
+    TDumpFile d = RecogniseDumpFile(Path);
+    switch (d.Form) {
+        case TDumpForm::Dump:
+            Reader.LoadFromFile(d.TableFile.u16string(), true);
+            break;
+        case TDumpForm::DmidecodeDump:
+            Reader.LoadFromDmidecodeDump(d.TableFile.u16string());
+            break;
+        case TDumpForm::KernelTable:
+        case TDumpForm::KernelEntryPoint:
+            try {
+                Reader.LoadFromKernelTables(d.TableFile.u16string(), d.EntryPointFile.u16string());
+            } catch (const ESMBiosNotFoundError&) {
+                if (d.Form != TDumpForm::KernelTable) throw;
+                Reader.LoadFromKernelTables(d.TableFile.u16string(), u"");
+                d.EntryPointDamaged = true;
+            }
+            break;
+        case TDumpForm::Unknown:
+            throw EUnknownDumpFormError("\"" + Utf8Of(Path) +
+                                        "\" is no dump file, dmidecode dump or kernel DMI table");
+    }
+    return d;
+}
+
+}  // namespace usmbios
