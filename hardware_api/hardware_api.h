@@ -3,16 +3,55 @@
  * Usable from C and C++. The library is nimra-hardware-api.dll on Windows
  * (32-bit x86) and libnimra-hardware-api.so on Linux.
  *
- * Memory: every pointer returned here points to memory the library owns; a host
- * never releases it. Threads: the functions share module-level buffers, so call
- * them from one thread at a time.
+ * Two interfaces:
+ *   - the status exports (nimra_fingerprint, nimra_fingerprint_from_file,
+ *     nimra_processor_id, nimra_processor_id_from_file, nimra_last_error):
+ *     they fill the caller's buffers and return a status (enum nimra_status);
+ *     nothing is thrown or raised out of them, C++ exceptions and structured
+ *     exceptions alike. Use these from new hosts, C hosts in particular;
+ *   - the fixed exports (get_hash, get_str_hash, get_str_hashA,
+ *     nimra_get_cpu_id, the GUID and the unit entries), which return buffers
+ *     the library keeps and fail by exception.
+ * The two share no state.
  *
- * Errors. No C++ exception crosses this interface on Windows: a failing call
- * leaves through a structured exception (RaiseException, non-continuable) with
+ * Memory: every pointer returned here points to memory the library owns; a host
+ * never releases it.
+ *
+ * Threads: any number of threads may call every export at once.
+ *   - The status exports keep nothing but the calling thread's last failure
+ *     text, so calls from different threads never affect each other.
+ *   - The fixed exports share the library's kept fingerprint buffers. A call
+ *     from any thread replaces what they hold. Callers may rely on this:
+ *       * a pointer returned by get_hash (in Data) or get_str_hash stays valid
+ *         until the library is unloaded, and the bytes it points to never
+ *         change: a call that computes a different fingerprint hands out a
+ *         new buffer and keeps the old one (so a machine, with one
+ *         fingerprint, gets the same pointer every time);
+ *       * get_str_hashA always returns the same 144-byte buffer; its bytes
+ *         change only when a call computes a different fingerprint than the
+ *         buffer holds, and a thread reading it during such a call may see
+ *         the old and new bytes mixed. A host whose threads can see
+ *         different tables copies the bytes under its own lock, or uses
+ *         nimra_fingerprint;
+ *       * the library updates its buffers under a lock, so calls never see a
+ *         half-written fingerprint of their own.
+ *   - On Windows each call that reads the local machine initialises COM on the
+ *     calling thread for its duration when the thread has none (balanced
+ *     before it returns), so any thread may call.
+ *
+ * Ending the host: returning from main, exit(), unloading (FreeLibrary,
+ * dlclose) and loading again, with or without threads still calling, are all
+ * safe. An unload releases the kept buffers; at process exit the library
+ * leaves them to the system (Windows: process detach at termination does no
+ * work at all), because threads may still use them while the process ends.
+ *
+ * Errors of the fixed exports. No C++ exception crosses them on Windows: a
+ * failing call leaves through a structured exception (RaiseException, non-continuable) with
  * the code NIMRA_HARDWARE_EXCEPTION and four arguments:
  *   ExceptionInformation[0]  const char*: the error message, NUL-terminated
  *                            (the same text as the library's what()); it stays
- *                            valid until the next failure or until unload
+ *                            valid until the next failure of a fixed export on
+ *                            the same thread, or until unload
  *   ExceptionInformation[1]  the kind of error, one of NIMRA_ERROR_...
  *   ExceptionInformation[2]  index out of range: the index; automation: the
  *                            HRESULT; missing cache: the level (1 or 2); else 0
@@ -21,8 +60,7 @@
  * NIMRA_HARDWARE_EXCEPTION), other languages with their own SEH support.
  * On Linux the library's C++ exception propagates to the caller unchanged (all
  * derive from std::exception, the library's own from usmbios::ESMBiosError);
- * a C++ host catches it, a C host must not call a function that can fail on a
- * machine whose tables may lack a needed structure.
+ * a C++ host catches it; a C host uses the status exports instead.
  *
  * Unit entries. The DLL exports the initialise and finalise entries of its three
  * units under their decorated '@' names, which C cannot spell and ELF cannot carry.
@@ -78,9 +116,73 @@
 #define NIMRA_ERROR_OUT_OF_MEMORY 3
 #define NIMRA_ERROR_MISSING_CACHE 4    /* processor 0 has no linked L1 or L2 cache */
 
+/* Status of the status exports: 0 on success, else the kind of failure.
+ * nimra_last_error gives the failure's message. */
+enum nimra_status {
+    NIMRA_STATUS_OK = 0,
+    NIMRA_STATUS_STRUCTURE_MISSING = 1, /* a needed structure is absent (no processor,
+                                           on-board devices, OEM strings or memory
+                                           device structure) */
+    NIMRA_STATUS_CACHE_NOT_LINKED = 2,  /* processor 0 has no linked L1 or L2 cache */
+    NIMRA_STATUS_FILE_OPEN_FAILED = 3,  /* a file cannot be opened (on Linux also the
+                                           kernel's table files of this machine) */
+    NIMRA_STATUS_TABLE_NOT_FOUND = 4,   /* no SMBIOS table: not a dump form, or no
+                                           valid entry point */
+    NIMRA_STATUS_SERVICE_FAILED = 5,    /* the management service failed (Windows) */
+    NIMRA_STATUS_OUT_OF_MEMORY = 6,
+    NIMRA_STATUS_BAD_ARGUMENT = 7,      /* a null pointer where one is needed, a
+                                           negative size, a path that is empty or
+                                           not UTF-8 */
+    NIMRA_STATUS_BUFFER_TOO_SMALL = 8,  /* the result does not fit; *length says
+                                           how much is needed */
+    NIMRA_STATUS_READ_FAILED = 9,       /* a file ends before its table does */
+    NIMRA_STATUS_OTHER_ERROR = 10       /* any other failure, a structured exception
+                                           inside the library included */
+};
+
+/* Length of the fingerprint in bytes. */
+#define NIMRA_FINGERPRINT_BYTES 133
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* Status exports. Each returns a status (enum nimra_status). The rules:
+ *   - arguments are checked first; a misused one is NIMRA_STATUS_BAD_ARGUMENT;
+ *   - a buffer may be null only with size 0, to ask for the size: *length
+ *     receives 133 whenever the fingerprint was computed, and the status is then
+ *     NIMRA_STATUS_BUFFER_TOO_SMALL if size is below 133; length may be null;
+ *   - on any failure nothing else is written (the buffer, *id stay as they were);
+ *   - a failure keeps its message as the calling thread's last error.
+ * They are stdcall on the 32-bit DLL, exported undecorated (ordinals 12-16). */
+
+/* The local machine's fingerprint: exactly the 133 bytes get_hash gives. */
+NIMRA_HARDWARE_API int32_t NIMRA_STDCALL nimra_fingerprint(uint8_t* buffer, int32_t size,
+                                                           int32_t* length);
+
+/* The fingerprint of a table read from the file at path (UTF-8): the library's
+ * dump, a dmidecode --dump-bin file, or the kernel's DMI file with or without
+ * smbios_entry_point beside it (or that entry point file, DMI beside it). */
+NIMRA_HARDWARE_API int32_t NIMRA_STDCALL nimra_fingerprint_from_file(const char* path,
+                                                                     uint8_t* buffer,
+                                                                     int32_t size,
+                                                                     int32_t* length);
+
+/* The processor ID (the value of nimra_get_cpu_id) of the local machine or of
+ * a table in a file (path as for nimra_fingerprint_from_file). */
+NIMRA_HARDWARE_API int32_t NIMRA_STDCALL nimra_processor_id(int64_t* id);
+NIMRA_HARDWARE_API int32_t NIMRA_STDCALL nimra_processor_id_from_file(const char* path,
+                                                                      int64_t* id);
+
+/* The calling thread's last failure message of a status export, exactly the
+ * library's text (UTF-8; "" when there was none). Writes as much as fits in
+ * size bytes, cut at a character boundary, and a NUL (nothing when size is 0);
+ * returns the message's full length in bytes, without the NUL, so a caller can
+ * ask with (NULL, 0) first. Messages are kept up to 4095 bytes. Returns -1,
+ * writing nothing, for a null buffer with a size above 0 or a negative size. */
+NIMRA_HARDWARE_API int32_t NIMRA_STDCALL nimra_last_error(char* buffer, int32_t size);
+
+/* Fixed exports. */
 
 /* The fingerprint record: 8 bytes on the 32-bit DLL. */
 typedef struct THardwareHash {
@@ -93,18 +195,18 @@ typedef struct THardwareHash {
 NIMRA_HARDWARE_API const char* nimra_hardware_guid(void);
 
 /* Reads the machine's tables afresh and fills *hash with the 133-byte
- * fingerprint; returns hash. Data stays valid until the next successful call
- * (also through get_str_hash and get_str_hashA) or until unload. A failure
- * leaves the previous fingerprint valid and unchanged. */
+ * fingerprint; returns hash. Data stays valid and unchanged until unload (see
+ * Threads above). A failure leaves the kept fingerprint as it was. */
 NIMRA_HARDWARE_API THardwareHash* NIMRA_STDCALL get_hash(THardwareHash* hash);
 
 /* get_hash, then its 133 bytes as 8-bit characters followed by a NUL (the
- * text generally holds zero bytes: its length is always 133). Valid until the
- * next call or until unload. */
+ * text generally holds zero bytes: its length is always 133). Valid and
+ * unchanged until unload. */
 NIMRA_HARDWARE_API const char* get_str_hash(void);
 
 /* get_hash, then the 133 bytes copied into a fixed 144-byte buffer whose
- * bytes 133 to 143 stay 0; the same address for the library's lifetime. */
+ * bytes 133 to 143 stay 0; the same address for the library's lifetime, its
+ * bytes written only when they change. */
 NIMRA_HARDWARE_API const uint8_t* get_str_hashA(void);
 
 /* The 8 ProcessorID bytes of the first processor structure as one

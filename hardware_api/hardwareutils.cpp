@@ -3,6 +3,7 @@
 #include "hardware_api/hardware_api.h"
 #include "hardware_api/units.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace {
@@ -10,7 +11,8 @@ namespace {
 constexpr char kGuid[] = "{69ADE9D4-3053-4B61-AC63-AA0D0BF4E59E}";
 static_assert(sizeof(kGuid) == 39);
 
-int32_t Counter = 0;
+// Atomic: hosts may call the unit entries from any thread.
+std::atomic<int32_t> Counter{0};
 
 }  // namespace
 

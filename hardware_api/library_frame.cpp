@@ -1,12 +1,24 @@
 // Load and unload of the library: the units' initialisation at process attach
 // (ELF constructor on Linux), their finalisation in reverse order and the
 // release of the fingerprint state at process detach (ELF destructor).
+//
+// Process exit is not an unload. Windows reports it as process detach with a
+// non-null lpReserved: the other threads are gone, maybe in the middle of a
+// call holding the library's lock, and the platform's rule is to do no work.
+// On Linux, exit() runs the exit handlers while other threads still run, and
+// the ELF destructor after them; threads may still be reading the kept
+// buffers, so the destructor of an exiting process finalises the units but
+// leaves the buffers to the system.
 
 #include "hardware_api/hardware_api.h"
 #include "hardware_api/units.h"
 
+#include <atomic>
+
 #if defined(_WIN32)
 #include <windows.h>
+#else
+#include <stdlib.h>
 #endif
 
 #if defined(NIMRA_LIFECYCLE_TRACE)
@@ -35,13 +47,14 @@ void LoadUnits() {
     NIMRA_TRACE("Makehash+");
 }
 
-void UnloadUnits() {
+void UnloadUnits(bool ReleaseState) {
     nimra_makehash_finalize();
     NIMRA_TRACE("Makehash-");
     nimra_usmbios_finalization();
     NIMRA_TRACE("uSMBIOS-");
     nimra_hardwareutils_finalize();
     NIMRA_TRACE("Hardwareutils-");
+    if (!ReleaseState) return;
     nimra::units::ReleaseFingerprintState();
     NIMRA_TRACE("released");
 }
@@ -50,14 +63,14 @@ void UnloadUnits() {
 
 #if defined(_WIN32)
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD Reason, LPVOID) {
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD Reason, LPVOID Reserved) {
     switch (Reason) {
     case DLL_PROCESS_ATTACH:
         LoadUnits();
         return EntryHook();
     case DLL_PROCESS_DETACH: {
         const bool result = EntryHook();
-        UnloadUnits();
+        if (Reserved == nullptr) UnloadUnits(true);  // FreeLibrary, not process termination
         return result;
     }
     default:
@@ -67,14 +80,28 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD Reason, LPVOID) {
 
 #else
 
+namespace {
+
+// Set by an exit handler the constructor registers. At exit() the handlers run
+// before the ELF destructors; at dlclose the destructor runs first, then the
+// library's handlers. So the destructor sees the flag only in an exiting process.
+std::atomic<bool> ProcessExiting{false};
+
+void NoteProcessExit() {
+    ProcessExiting.store(true);
+}
+
+}  // namespace
+
 __attribute__((constructor)) static void LibraryLoad() {
     LoadUnits();
+    atexit(NoteProcessExit);
     EntryHook();
 }
 
 __attribute__((destructor)) static void LibraryUnload() {
     EntryHook();
-    UnloadUnits();
+    UnloadUnits(!ProcessExiting.load());
 }
 
 #endif

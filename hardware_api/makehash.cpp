@@ -1,17 +1,26 @@
 // Unit Makehash: the hardware fingerprint, its string forms and the processor ID,
 // with the buffers they return (the pieces themselves: fingerprint.h).
+//
+// The kept state has one owner, this unit, and one release, at unload
+// (ReleaseFingerprintState). All of it is plain data without destructors, so
+// the C++ runtime's exit handlers never touch it, and threads that still call
+// while the process exits find it in place.
 
 #include "hardware_api/hardware_api.h"
+#include "hardware_api/com_for_call.h"
 #include "hardware_api/fingerprint.h"
+#include "hardware_api/last_error.h"
+#include "hardware_api/plain_lock.h"
 #include "hardware_api/units.h"
 
 #include <cstddef>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <exception>
-#include <memory>
+#include <mutex>
 #include <new>
-#include <string>
+#include <type_traits>
 #include <vector>
 
 #include "smbios/errors.h"
@@ -24,98 +33,132 @@
 namespace {
 
 constexpr size_t kHashBufferBytes = 144;
+constexpr size_t kBytes = nimra_hardware::kFingerprintBytes;
 
 #if defined(_WIN32) && !defined(_WIN64)
 static_assert(sizeof(THardwareHash) == 8, "the record crosses the export interface");
 #endif
+static_assert(std::is_trivially_destructible_v<nimra::flat::TPlainLock>);
 
-// Unit state; all of it zero at load.
-int32_t Counter = 0;
+// A buffer handed out by get_hash or get_str_hash. Kept until unload, since a
+// host thread may still read it after another thread's call moved on.
+struct TKeptBlock {
+    TKeptBlock* Next;
+    void* Memory;
+};
+
+// Unit state; all of it zero at load. The counter is atomic (hosts may call the
+// unit entries from any thread); StateLock guards the rest.
+std::atomic<int32_t> Counter{0};
+constinit nimra::flat::TPlainLock StateLock;
+TKeptBlock* KeptBlocks = nullptr;
 THardwareHash LastHash{};
-constinit std::unique_ptr<uint8_t[]> LastHashData;
+const char* KeptText = nullptr;
 uint8_t HashBufferA[kHashBufferBytes]{};
-constinit std::unique_ptr<char[]> KeptText;
+
+// A new kept buffer of Size bytes (under StateLock). Throws bad_alloc, leaving
+// the state as it was.
+void* KeepBlock(size_t Size) {
+    auto* block = new TKeptBlock{KeptBlocks, nullptr};
+    block->Memory = ::operator new(Size, std::nothrow);
+    if (!block->Memory) {
+        delete block;
+        throw std::bad_alloc();
+    }
+    KeptBlocks = block;
+    return block->Memory;
+}
+
+// What a call hands out, taken under StateLock from the fingerprint it computed.
+struct TPublished {
+    THardwareHash Hash;
+    const char* Text;
+};
+
+// Makes Sequence the kept fingerprint (and, with Text, the kept text; with
+// BufferA, the content of HashBufferA). A buffer that already holds these
+// bytes is left as it is, so threads reading it never race with a write.
+TPublished Publish(const std::vector<uint8_t>& Sequence, bool Text, bool BufferA) {
+    const std::lock_guard<nimra::flat::TPlainLock> lock(StateLock);
+    if (!LastHash.Data || std::memcmp(LastHash.Data, Sequence.data(), kBytes) != 0) {
+        auto* data = static_cast<uint8_t*>(KeepBlock(kBytes));
+        std::memcpy(data, Sequence.data(), kBytes);
+        LastHash.Length = static_cast<int32_t>(kBytes);
+        LastHash.Data = data;
+    }
+    if (Text && (!KeptText || std::memcmp(KeptText, Sequence.data(), kBytes) != 0)) {
+        // Each byte as the one character "%c" makes of it, zero bytes included.
+        auto* text = static_cast<char*>(KeepBlock(kBytes + 1));
+        std::memcpy(text, Sequence.data(), kBytes);
+        text[kBytes] = '\0';
+        KeptText = text;
+    }
+    if (BufferA && std::memcmp(HashBufferA, Sequence.data(), kBytes) != 0)
+        std::memcpy(HashBufferA, Sequence.data(), kBytes);
+    return {LastHash, KeptText};
+}
+
+// The local machine's fingerprint, from a fresh reader released with this call.
+std::vector<uint8_t> LocalFingerprint() {
+    const nimra::flat::TComForCall com;
+    std::vector<uint8_t> sequence = nimra_hardware::Fingerprint(usmbios::TSMBios(true));
+    if (sequence.size() != kBytes) throw std::logic_error("fingerprint of unexpected length");
+    return sequence;
+}
 
 THardwareHash* GetHash(THardwareHash* hash) {
-    // A fresh reader of the local machine's tables, released with this call.
-    const std::vector<uint8_t> sequence = nimra_hardware::Fingerprint(usmbios::TSMBios(true));
-    auto data = std::make_unique<uint8_t[]>(sequence.size());
-    std::memcpy(data.get(), sequence.data(), sequence.size());
-    LastHashData = std::move(data);  // releases the previous fingerprint
-    LastHash.Length = static_cast<int32_t>(sequence.size());
-    LastHash.Data = LastHashData.get();
-    if (hash) *hash = LastHash;
+    const TPublished published = Publish(LocalFingerprint(), false, false);
+    if (hash) *hash = published.Hash;
     return hash;
 }
 
 const char* GetStrHash() {
-    THardwareHash hash{};
-    GetHash(&hash);
-    // Each byte as the one character "%c" makes of it, zero bytes included.
-    const size_t length = static_cast<size_t>(hash.Length);
-    auto text = std::make_unique<char[]>(length + 1);
-    std::memcpy(text.get(), hash.Data, length);
-    text[length] = '\0';
-    KeptText = std::move(text);
-    return KeptText.get();
+    return Publish(LocalFingerprint(), true, false).Text;
 }
 
 const uint8_t* GetStrHashA() {
-    THardwareHash hash{};
-    GetHash(&hash);
-    const size_t length = static_cast<size_t>(hash.Length) < kHashBufferBytes
-                              ? static_cast<size_t>(hash.Length)
-                              : kHashBufferBytes;
-    std::memcpy(HashBufferA, hash.Data, length);
+    Publish(LocalFingerprint(), false, true);
     return HashBufferA;
 }
 
 int64_t GetCpuId() {
+    const nimra::flat::TComForCall com;
     return nimra_hardware::ProcessorID(usmbios::TSMBios(true));
 }
 
 #if defined(_WIN32)
-// Text of the last failure, handed to the host in the structured exception. A
-// fixed buffer: reporting must not allocate (the failure may be out of memory).
-char ErrorText[1024];
-
-void KeepErrorText(const char* Text) {
-    const size_t length = std::strlen(Text) < sizeof(ErrorText) - 1 ? std::strlen(Text)
-                                                                     : sizeof(ErrorText) - 1;
-    std::memcpy(ErrorText, Text, length);
-    ErrorText[length] = '\0';
-}
-
 // Runs Body; a C++ exception becomes the structured exception
-// NIMRA_HARDWARE_EXCEPTION (see hardware_api.h). The exception object is gone
-// before RaiseException, so nothing of the C++ runtime is pending when the host's
-// handler unwinds past this frame.
+// NIMRA_HARDWARE_EXCEPTION (see hardware_api.h), its text kept per thread. The
+// exception object is gone before RaiseException, so nothing of the C++ runtime
+// is pending when the host's handler unwinds past this frame.
 template <class F>
 auto Flat(F&& Body) -> decltype(Body()) {
-    ULONG_PTR arguments[4] = {reinterpret_cast<ULONG_PTR>(ErrorText), NIMRA_ERROR_OTHER, 0, 0};
+    nimra::flat::TThreadError& error = nimra::flat::FixedExportsError();
+    ULONG_PTR arguments[4] = {0, NIMRA_ERROR_OTHER, 0, 0};
     try {
         return Body();
     } catch (const usmbios::EIndexOutOfRangeError& e) {
-        KeepErrorText(e.what());
+        error.Keep(e.what());
         arguments[1] = NIMRA_ERROR_INDEX_OUT_OF_RANGE;
         arguments[2] = static_cast<ULONG_PTR>(e.Index);
         arguments[3] = static_cast<ULONG_PTR>(e.Count);
     } catch (const usmbios::EAutomationError& e) {
-        KeepErrorText(e.what());
+        error.Keep(e.what());
         arguments[1] = NIMRA_ERROR_AUTOMATION;
         arguments[2] = static_cast<ULONG_PTR>(static_cast<uint32_t>(e.ErrorCode));
     } catch (const nimra_hardware::ECacheNotLinked& e) {
-        KeepErrorText(e.what());
+        error.Keep(e.what());
         arguments[1] = NIMRA_ERROR_MISSING_CACHE;
         arguments[2] = static_cast<ULONG_PTR>(e.Level);
     } catch (const std::bad_alloc&) {
-        KeepErrorText("Out of memory");
+        error.Keep("Out of memory");
         arguments[1] = NIMRA_ERROR_OUT_OF_MEMORY;
     } catch (const std::exception& e) {
-        KeepErrorText(e.what());
+        error.Keep(e.what());
     } catch (...) {
-        KeepErrorText("Unknown error");
+        error.Keep("Unknown error");
     }
+    arguments[0] = reinterpret_cast<ULONG_PTR>(error.Text());
     RaiseException(NIMRA_HARDWARE_EXCEPTION, EXCEPTION_NONCONTINUABLE, 4, arguments);
     std::terminate();  // a non-continuable exception never returns here
 }
@@ -159,10 +202,13 @@ int nimra::units::MakehashCounter() {
 }
 
 void nimra::units::ReleaseFingerprintState() {
-    LastHashData.reset();
+    const std::lock_guard<nimra::flat::TPlainLock> lock(StateLock);
+    while (KeptBlocks) {
+        TKeptBlock* block = KeptBlocks;
+        KeptBlocks = block->Next;
+        ::operator delete(block->Memory);
+        delete block;
+    }
     LastHash = THardwareHash{};
-    KeptText.reset();
-#if defined(_WIN32)
-    ErrorText[0] = '\0';
-#endif
+    KeptText = nullptr;
 }

@@ -4,7 +4,8 @@
 
 namespace nimra::units {
 
-// Releases LastHash, the kept text of get_str_hash and the kept error text.
+// Releases every kept fingerprint buffer and clears LastHash and the kept text
+// (the unload does this once; process exit does not).
 void ReleaseFingerprintState();
 
 // Current counters (0 at load; -1 after the load-time initialisation).

@@ -5,6 +5,7 @@
 #include "hardware_api/hardware_api.h"
 #include "hardware_api/units.h"
 
+#include <atomic>
 #include <cstdint>
 
 #if defined(_WIN32)
@@ -13,12 +14,13 @@
 
 namespace {
 
-int32_t Counter = 0;
+// Atomic: hosts may call the unit entries from any thread.
+std::atomic<int32_t> Counter{0};
 
 }  // namespace
 
 extern "C" void nimra_usmbios_initialization(void) {
-    if (Counter-- == 0) {
+    if (Counter.fetch_sub(1) == 0) {
 #if defined(_WIN32)
         // The outcome is not examined: S_FALSE or a mode clash leave COM usable
         // enough for the reader, and loading must not fail.
@@ -28,7 +30,7 @@ extern "C" void nimra_usmbios_initialization(void) {
 }
 
 extern "C" void nimra_usmbios_finalization(void) {
-    if (++Counter == 0) {
+    if (Counter.fetch_add(1) + 1 == 0) {
 #if defined(_WIN32)
         CoUninitialize();
 #endif

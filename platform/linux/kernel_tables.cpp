@@ -24,7 +24,9 @@ namespace usmbios::detail {
 namespace {
 
 constexpr char kDefaultDirectory[] = "/sys/firmware/dmi/tables";
-std::string GDirectory = kDefaultDirectory;
+// Never destroyed: host threads may still read the tables while the process
+// exits and its static destructors run.
+std::string& GDirectory = *new std::string(kDefaultDirectory);
 
 // Status codes as the management service reports them.
 constexpr int32_t kUnknownName = static_cast<int32_t>(0x80020006);          // DISP_E_UNKNOWNNAME
@@ -233,8 +235,9 @@ public:
 }  // namespace
 
 TAutomation& PlatformAutomation() {
-    static TKernelAutomation automation;
-    return automation;
+    // Never destroyed, for the same reason as GDirectory.
+    static TKernelAutomation* const automation = new TKernelAutomation;
+    return *automation;
 }
 
 void SetKernelTablesDirectory(const std::string& Directory) {

@@ -394,8 +394,10 @@ public:
 }  // namespace
 
 TAutomation& PlatformAutomation() {
-    static TComAutomation automation;
-    return automation;
+    // Never destroyed: process termination runs static destructors after the
+    // other threads are gone, and the object must not go before the last call.
+    static TComAutomation* const automation = new TComAutomation;
+    return *automation;
 }
 
 // The kernel's table files exist on Linux only; the seam is kept so that tests

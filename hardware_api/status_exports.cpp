@@ -1,0 +1,57 @@
+// The status exports: the fingerprint and processor ID of the local machine or
+// of a dump file, filled into the caller's buffers, and the calling thread's
+// last failure text. They keep no state but that text (see status_call.h).
+
+#include "hardware_api/hardware_api.h"
+#include "hardware_api/com_for_call.h"
+#include "hardware_api/fingerprint.h"
+#include "hardware_api/last_error.h"
+#include "hardware_api/status_call.h"
+
+#include <cstring>
+
+#include "smbios/reader.h"
+
+using namespace nimra::flat;
+
+extern "C" int32_t NIMRA_STDCALL nimra_fingerprint(uint8_t* buffer, int32_t size, int32_t* length) {
+    return StatusCall([&] {
+        CheckBuffer(buffer, size);
+        const TComForCall com;
+        PutBytes(nimra_hardware::Fingerprint(usmbios::TSMBios(true)), buffer, size, length);
+    });
+}
+
+extern "C" int32_t NIMRA_STDCALL nimra_fingerprint_from_file(const char* path, uint8_t* buffer,
+                                                             int32_t size, int32_t* length) {
+    return StatusCall([&] {
+        CheckBuffer(buffer, size);
+        PutBytes(nimra_hardware::Fingerprint(*ReaderOfFile(path)), buffer, size, length);
+    });
+}
+
+extern "C" int32_t NIMRA_STDCALL nimra_processor_id(int64_t* id) {
+    return StatusCall([&] {
+        CheckOut(id);
+        const TComForCall com;
+        *id = nimra_hardware::ProcessorID(usmbios::TSMBios(true));
+    });
+}
+
+extern "C" int32_t NIMRA_STDCALL nimra_processor_id_from_file(const char* path, int64_t* id) {
+    return StatusCall([&] {
+        CheckOut(id);
+        *id = nimra_hardware::ProcessorID(*ReaderOfFile(path));
+    });
+}
+
+extern "C" int32_t NIMRA_STDCALL nimra_last_error(char* buffer, int32_t size) {
+    if (size < 0 || (!buffer && size > 0)) return -1;
+    const TThreadError& error = StatusExportsError();
+    if (size > 0) {
+        const size_t copied = Utf8Fit(error.Text(), error.Length(), static_cast<size_t>(size) - 1);
+        std::memcpy(buffer, error.Text(), copied);
+        buffer[copied] = '\0';
+    }
+    return static_cast<int32_t>(error.Length());
+}
