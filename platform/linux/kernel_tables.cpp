@@ -11,6 +11,8 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,9 +26,9 @@ namespace usmbios::detail {
 namespace {
 
 constexpr char kDefaultDirectory[] = "/sys/firmware/dmi/tables";
-// Never destroyed: host threads may still read the tables while the process
-// exits and its static destructors run.
-std::string& GDirectory = *new std::string(kDefaultDirectory);
+// A plain array, without a destructor: host threads may still read the tables
+// while the process exits and its static destructors run.
+char GDirectory[4096] = "/sys/firmware/dmi/tables";  // as kDefaultDirectory
 
 // Status codes as the management service reports them.
 constexpr int32_t kUnknownName = static_cast<int32_t>(0x80020006);          // DISP_E_UNKNOWNNAME
@@ -104,7 +106,7 @@ struct TKernelTable {
 
 TKernelTable ReadKernelTable() {
     TKernelTable result;
-    const std::string entryPath = GDirectory + "/smbios_entry_point";
+    const std::string entryPath = std::string(GDirectory) + "/smbios_entry_point";
     const std::vector<uint8_t> entry = ReadWholeFile(entryPath);
     const auto ep = ParseEntryPoint(entry);
     if (!ep) throw ESMBiosNotFoundError("SMBIOS information not found in file " + entryPath);
@@ -114,7 +116,7 @@ TKernelTable ReadKernelTable() {
     // which the service reports as DmiRevision; a 2.x entry point has only its
     // own revision.
     result.Revision = ep->Is64Bit ? entry[0x09] : ep->Revision;
-    result.Table = std::make_shared<const std::vector<uint8_t>>(ReadWholeFile(GDirectory + "/DMI"));
+    result.Table = std::make_shared<const std::vector<uint8_t>>(ReadWholeFile(std::string(GDirectory) + "/DMI"));
     return result;
 }
 
@@ -235,13 +237,17 @@ public:
 }  // namespace
 
 TAutomation& PlatformAutomation() {
-    // Never destroyed, for the same reason as GDirectory.
-    static TKernelAutomation* const automation = new TKernelAutomation;
+    // Built in static storage and never destroyed, for the same reason as
+    // GDirectory (and no allocation that an unload would leave behind).
+    alignas(TKernelAutomation) static unsigned char storage[sizeof(TKernelAutomation)];
+    static TKernelAutomation* const automation = new (storage) TKernelAutomation;
     return *automation;
 }
 
 void SetKernelTablesDirectory(const std::string& Directory) {
-    GDirectory = Directory.empty() ? std::string(kDefaultDirectory) : Directory;
+    const std::string& directory = Directory.empty() ? std::string(kDefaultDirectory) : Directory;
+    if (directory.size() >= sizeof GDirectory) throw std::length_error("kernel tables directory too long");
+    std::memcpy(GDirectory, directory.c_str(), directory.size() + 1);
 }
 
 }  // namespace usmbios::detail

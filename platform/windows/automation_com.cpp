@@ -12,6 +12,7 @@
 #include <oleauto.h>
 
 #include <cstdio>
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -396,7 +397,8 @@ public:
 TAutomation& PlatformAutomation() {
     // Never destroyed: process termination runs static destructors after the
     // other threads are gone, and the object must not go before the last call.
-    static TComAutomation* const automation = new TComAutomation;
+    alignas(TComAutomation) static unsigned char storage[sizeof(TComAutomation)];
+    static TComAutomation* const automation = new (storage) TComAutomation;
     return *automation;
 }
 
