@@ -1,7 +1,566 @@
-#include "smbios/describe/spec.h"
+// Descriptions of the system-level structures: pointing device, battery, reset,
+// security, power controls, probes, cooling, remote access, boot integrity and
+// boot status, 64-bit memory errors, management devices, memory channels,
+// inactive and end-of-table. The interface-like types (38 and up) are in
+// types_system_interfaces.cpp.
+
+#include <cstdio>
+#include <vector>
+
+#include "smbios/describe/format.h"
+#include "smbios/describe/system_specs.h"
 
 namespace usmbios::describe::detail {
 
-std::span<const TTypeSpec> SystemSpecs() { return {}; }
+// --- Shared pieces ------------------------------------------------------------
+
+bool DescribeRows(const TView& View, std::span<const TFieldSpec> Rows, TSection& Section) {
+    bool any = false;
+    for (const TFieldSpec& spec : Rows) {
+        TField field;
+        if (DescribeField(View, spec, field)) {
+            Section.Fields.push_back(std::move(field));
+            any = true;
+        }
+    }
+    return any;
+}
+
+TField TextField(std::string_view Name, std::string Text, std::optional<uint64_t> Raw) {
+    TField field;
+    field.Name = std::string(Name);
+    field.Text = std::move(Text);
+    field.Raw = Raw;
+    return field;
+}
+
+bool SignedDecimalField(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const uint64_t stored = StoredValue(View, Spec);
+    const int64_t value = Spec.Width == 1 ? static_cast<int8_t>(stored)
+                        : Spec.Width == 2 ? static_cast<int16_t>(stored)
+                                          : static_cast<int32_t>(stored);
+    Field.Raw = stored;
+    Field.Value = value;
+    Field.Text = std::to_string(value);
+    if (!Spec.Unit.empty()) Field.Text += " " + std::string(Spec.Unit);
+    return true;
+}
+
+// --- Shared code tables ---------------------------------------------------------
+
+constexpr TCodeRow kMemoryErrorTypeRows[] = {
+    {0x01, "Other"},           {0x02, "Unknown"},           {0x03, "OK"},
+    {0x04, "Bad Read"},        {0x05, "Parity Error"},      {0x06, "Single-bit Error"},
+    {0x07, "Double-bit Error"}, {0x08, "Multi-bit Error"},  {0x09, "Nibble Error"},
+    {0x0A, "Checksum Error"},  {0x0B, "CRC Error"},         {0x0C, "Corrected Single-bit Error"},
+    {0x0D, "Corrected Error"}, {0x0E, "Uncorrectable Error"},
+};
+static_assert(IsSortedRows(kMemoryErrorTypeRows));
+extern const TCodeTable kMemoryErrorType{kMemoryErrorTypeRows};
+
+constexpr TCodeRow kMemoryErrorGranularityRows[] = {
+    {1, "Other"}, {2, "Unknown"}, {3, "Device Level"}, {4, "Memory Partition Level"}};
+static_assert(IsSortedRows(kMemoryErrorGranularityRows));
+extern const TCodeTable kMemoryErrorGranularity{kMemoryErrorGranularityRows};
+
+constexpr TCodeRow kMemoryErrorOperationRows[] = {
+    {1, "Other"}, {2, "Unknown"}, {3, "Read"}, {4, "Write"}, {5, "Partial Write"}};
+static_assert(IsSortedRows(kMemoryErrorOperationRows));
+extern const TCodeTable kMemoryErrorOperation{kMemoryErrorOperationRows};
+
+namespace {
+
+constexpr TCodeRow kEnabledRows[] = {{0, "Disabled"}, {1, "Enabled"}};
+static_assert(IsSortedRows(kEnabledRows));
+constexpr TCodeTable kEnabled{kEnabledRows};
+
+// --- 21 Built-in Pointing Device ----------------------------------------------
+
+constexpr TCodeRow kPointingTypeRows[] = {
+    {0x01, "Other"},      {0x02, "Unknown"},     {0x03, "Mouse"},        {0x04, "Track Ball"},
+    {0x05, "Track Point"}, {0x06, "Glide Point"}, {0x07, "Touch Pad"},    {0x08, "Touch Screen"},
+    {0x09, "Optical Sensor"},
+};
+static_assert(IsSortedRows(kPointingTypeRows));
+constexpr TCodeTable kPointingType{kPointingTypeRows};
+
+constexpr TCodeRow kPointingInterfaceRows[] = {
+    {0x01, "Other"},          {0x02, "Unknown"},      {0x03, "Serial"},
+    {0x04, "PS/2"},           {0x05, "Infrared"},     {0x06, "HP-HIL"},
+    {0x07, "Bus Mouse"},      {0x08, "ADB (Apple Desktop Bus)"},
+    {0xA0, "Bus Mouse DB-9"}, {0xA1, "Bus Mouse Micro DIN"}, {0xA2, "USB"},
+    {0xA3, "I2C"},            {0xA4, "SPI"},
+};
+static_assert(IsSortedRows(kPointingInterfaceRows));
+constexpr TCodeTable kPointingInterface{kPointingInterfaceRows};
+
+constexpr TFieldSpec kPointingFields[] = {
+    {.Name = "Type", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kPointingType, .MinLength = 0x07},
+    {.Name = "Interface", .Offset = 0x05, .Kind = TKind::Code, .Codes = &kPointingInterface, .MinLength = 0x07},
+    {.Name = "Buttons", .Offset = 0x06, .MinLength = 0x07},
+};
+
+// --- 22 Portable Battery ------------------------------------------------------
+
+constexpr TCodeRow kBatteryChemistryRows[] = {
+    {0x01, "Other"},        {0x02, "Unknown"},          {0x03, "Lead Acid"},
+    {0x04, "Nickel Cadmium"}, {0x05, "Nickel Metal Hydride"}, {0x06, "Lithium Ion"},
+    {0x07, "Zinc Air"},     {0x08, "Lithium Polymer"},
+};
+static_assert(IsSortedRows(kBatteryChemistryRows));
+constexpr TCodeTable kBatteryChemistry{kBatteryChemistryRows};
+
+// Fields kept in the classic form when the structure has no SBDS part (Length
+// below 1Ah) or the classic field is set.
+bool BatteryClassicString(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const uint8_t number = View.U8(Spec.Offset);
+    if (number == 0 && View.Length() >= 0x1A) return false;
+    Field.Text = View.String(number);
+    return true;
+}
+
+bool BatteryChemistryField(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const uint8_t code = View.U8(Spec.Offset);
+    if (code == 0x02 && View.Length() >= 0x1A) return false;
+    Field.Raw = code;
+    Field.Text = std::string(CodeText(kBatteryChemistry, code));
+    return true;
+}
+
+bool BatteryCapacityField(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const uint16_t stored = View.U16(Spec.Offset);
+    Field.Raw = stored;
+    if (stored == 0) {
+        Field.Text = "Unknown";
+        return true;
+    }
+    const uint32_t multiplier = View.Length() >= 0x16 ? View.U8(0x15) : 1;
+    const uint32_t capacity = stored * multiplier;
+    Field.Value = capacity;
+    Field.Text = std::to_string(capacity) + " mWh";
+    return true;
+}
+
+// SBDS fields replace the classic ones when those are left empty.
+bool BatterySbdsSerial(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    if (View.U8(0x07) != 0) return false;
+    Field.Raw = View.U16(Spec.Offset);
+    Field.Text = HexText(View.U16(Spec.Offset), 4).substr(2);
+    return true;
+}
+
+bool BatterySbdsDate(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    if (View.U8(0x06) != 0) return false;
+    const uint16_t date = View.U16(Spec.Offset);
+    char text[32];
+    std::snprintf(text, sizeof text, "%u-%02u-%02u", 1980u + (date >> 9), (date >> 5) & 0x0Fu, date & 0x1Fu);
+    Field.Raw = date;
+    Field.Text = text;
+    return true;
+}
+
+bool BatterySbdsChemistry(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    if (View.U8(0x09) != 0x02) return false;
+    Field.Text = View.StringAt(Spec.Offset);
+    return true;
+}
+
+bool PercentField(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const uint8_t value = View.U8(Spec.Offset);
+    Field.Raw = value;
+    Field.Value = value;
+    Field.Text = std::to_string(value) + "%";
+    return true;
+}
+
+constexpr TFieldSpec kBatteryFields[] = {
+    {.Name = "Location", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x10},
+    {.Name = "Manufacturer", .Offset = 0x05, .Kind = TKind::String, .MinLength = 0x10},
+    {.Name = "Manufacture Date", .Offset = 0x06, .Kind = TKind::Custom, .Custom = BatteryClassicString, .MinLength = 0x10},
+    {.Name = "Serial Number", .Offset = 0x07, .Kind = TKind::Custom, .Custom = BatteryClassicString, .MinLength = 0x10},
+    {.Name = "Name", .Offset = 0x08, .Kind = TKind::String, .MinLength = 0x10},
+    {.Name = "Chemistry", .Offset = 0x09, .Kind = TKind::Custom, .Custom = BatteryChemistryField, .MinLength = 0x10},
+    {.Name = "Design Capacity", .Offset = 0x0A, .Width = 2, .Kind = TKind::Custom, .Unit = "mWh",
+     .Custom = BatteryCapacityField, .MinLength = 0x10},
+    {.Name = "Design Voltage", .Offset = 0x0C, .Width = 2, .Unit = "mV", .MinLength = 0x10,
+     .Sentinel = 0, .SentinelText = "Unknown"},
+    {.Name = "SBDS Version", .Offset = 0x0E, .Kind = TKind::String, .MinLength = 0x10},
+    {.Name = "Maximum Error", .Offset = 0x0F, .Kind = TKind::Custom, .Unit = "%", .Custom = PercentField,
+     .MinLength = 0x10, .Sentinel = 0xFF, .SentinelText = "Unknown"},
+    {.Name = "SBDS Serial Number", .Offset = 0x10, .Width = 2, .Kind = TKind::Custom, .Custom = BatterySbdsSerial,
+     .MinLength = 0x1A},
+    {.Name = "SBDS Manufacture Date", .Offset = 0x12, .Width = 2, .Kind = TKind::Custom, .Custom = BatterySbdsDate,
+     .MinLength = 0x1A},
+    {.Name = "SBDS Chemistry", .Offset = 0x14, .Kind = TKind::Custom, .Custom = BatterySbdsChemistry,
+     .MinLength = 0x1A},
+    {.Name = "OEM-specific Information", .Offset = 0x16, .Width = 4, .Kind = TKind::Hex, .MinLength = 0x1A},
+};
+
+// --- 23 System Reset ----------------------------------------------------------
+
+constexpr TCodeRow kBootOptionRows[] = {
+    {0, "Reserved"}, {1, "Operating System"}, {2, "System Utilities"}, {3, "Do Not Reboot"}};
+static_assert(IsSortedRows(kBootOptionRows));
+constexpr TCodeTable kBootOption{kBootOptionRows};
+
+constexpr TCodeRow kPresentRows[] = {{0, "Not Present"}, {1, "Present"}};
+static_assert(IsSortedRows(kPresentRows));
+constexpr TCodeTable kPresent{kPresentRows};
+
+constexpr TFieldSpec kResetHead[] = {
+    {.Name = "Status", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kEnabled, .MinLength = 0x0D, .Mask = 1},
+    {.Name = "Watchdog Timer", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kPresent, .MinLength = 0x0D,
+     .Mask = 1, .Shift = 5},
+};
+constexpr TFieldSpec kResetWatchdog[] = {
+    {.Name = "Boot Option", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kBootOption, .MinLength = 0x0D,
+     .Mask = 3, .Shift = 1},
+    {.Name = "Boot Option On Limit", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kBootOption, .MinLength = 0x0D,
+     .Mask = 3, .Shift = 3},
+    {.Name = "Reset Count", .Offset = 0x05, .Width = 2, .MinLength = 0x0D, .Sentinel = 0xFFFF, .SentinelText = "Unknown"},
+    {.Name = "Reset Limit", .Offset = 0x07, .Width = 2, .MinLength = 0x0D, .Sentinel = 0xFFFF, .SentinelText = "Unknown"},
+    {.Name = "Timer Interval", .Offset = 0x09, .Width = 2, .Unit = "min", .MinLength = 0x0D, .Sentinel = 0xFFFF,
+     .SentinelText = "Unknown"},
+    {.Name = "Timeout", .Offset = 0x0B, .Width = 2, .Unit = "min", .MinLength = 0x0D, .Sentinel = 0xFFFF,
+     .SentinelText = "Unknown"},
+};
+
+// Boot options and counters mean something only with a watchdog timer.
+void DescribeSystemReset(const TView& View, TStructure& Structure) {
+    TSection& section = Structure.Sections.emplace_back();
+    section.Title = "System Reset";
+    DescribeRows(View, kResetHead, section);
+    if (View.Length() >= 0x0D && (View.U8(0x04) & 0x20)) DescribeRows(View, kResetWatchdog, section);
+}
+
+// --- 24 Hardware Security -----------------------------------------------------
+
+constexpr TCodeRow kSecurityStatusRows[] = {{0, "Disabled"}, {1, "Enabled"}, {2, "Not Implemented"}, {3, "Unknown"}};
+static_assert(IsSortedRows(kSecurityStatusRows));
+constexpr TCodeTable kSecurityStatus{kSecurityStatusRows};
+
+constexpr TFieldSpec kSecurityFields[] = {
+    {.Name = "Power-On Password Status", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kSecurityStatus, .Mask = 3,
+     .Shift = 6},
+    {.Name = "Keyboard Password Status", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kSecurityStatus, .Mask = 3,
+     .Shift = 4},
+    {.Name = "Administrator Password Status", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kSecurityStatus,
+     .Mask = 3, .Shift = 2},
+    {.Name = "Front Panel Reset Status", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kSecurityStatus, .Mask = 3},
+};
+
+// --- 25 System Power Controls -------------------------------------------------
+
+bool BcdInRange(uint8_t Value, uint8_t Low, uint8_t High) {
+    return (Value >> 4) <= 9 && (Value & 0x0F) <= 9 && Value >= Low && Value <= High;
+}
+
+// "MM-DD hh:mm:ss" from BCD bytes; each part out of its range shows as "*".
+bool PowerOnField(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    struct TPart {
+        char Lead;
+        uint8_t Low, High;
+    };
+    static constexpr TPart parts[] = {{0, 0x01, 0x12}, {'-', 0x01, 0x31}, {' ', 0x00, 0x23},
+                                      {':', 0x00, 0x59}, {':', 0x00, 0x59}};
+    uint64_t raw = 0;
+    for (size_t i = 0; i < 5; ++i) {
+        const uint8_t b = View.U8(Spec.Offset + i);
+        raw |= uint64_t{b} << (8 * i);
+        if (parts[i].Lead) Field.Text += parts[i].Lead;
+        char two[4];
+        std::snprintf(two, sizeof two, "%02X", b);
+        Field.Text += BcdInRange(b, parts[i].Low, parts[i].High) ? std::string(two) : std::string("*");
+    }
+    Field.Raw = raw;
+    return true;
+}
+
+constexpr TFieldSpec kPowerControlFields[] = {
+    {.Name = "Next Scheduled Power-on", .Offset = 0x04, .Width = 5, .Kind = TKind::Custom, .Custom = PowerOnField},
+};
+
+// --- 26, 28, 29 Probes; 27 Cooling Device ---------------------------------------
+
+constexpr TCodeRow kProbeStatusRows[] = {{1, "Other"},        {2, "Unknown"},  {3, "OK"},
+                                         {4, "Non-critical"}, {5, "Critical"}, {6, "Non-recoverable"}};
+static_assert(IsSortedRows(kProbeStatusRows));
+constexpr TCodeTable kProbeStatus{kProbeStatusRows};
+
+constexpr TCodeRow kVoltageLocationRows[] = {
+    {1, "Other"},     {2, "Unknown"},           {3, "Processor"},         {4, "Disk"},
+    {5, "Peripheral Bay"}, {6, "System Management Module"}, {7, "Motherboard"}, {8, "Memory Module"},
+    {9, "Processor Module"}, {10, "Power Unit"}, {11, "Add-in Card"},
+};
+static_assert(IsSortedRows(kVoltageLocationRows));
+constexpr TCodeTable kVoltageLocation{kVoltageLocationRows};
+
+constexpr TCodeRow kTemperatureLocationRows[] = {
+    {1, "Other"},     {2, "Unknown"},           {3, "Processor"},         {4, "Disk"},
+    {5, "Peripheral Bay"}, {6, "System Management Module"}, {7, "Motherboard"}, {8, "Memory Module"},
+    {9, "Processor Module"}, {10, "Power Unit"}, {11, "Add-in Card"}, {12, "Front Panel Board"},
+    {13, "Back Panel Board"}, {14, "Power System Board"}, {15, "Drive Back Plane"},
+};
+static_assert(IsSortedRows(kTemperatureLocationRows));
+constexpr TCodeTable kTemperatureLocation{kTemperatureLocationRows};
+
+// A probe reading in its stored unit, shown in the display unit: the unit
+// names the scale (e.g. "mV" shown as volts with 3 decimals).
+bool ScaledField(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    struct TScale {
+        std::string_view Unit;
+        double Divisor;
+        int Decimals;
+        std::string_view Shown;
+    };
+    static constexpr TScale scales[] = {
+        {"mV", 1000, 3, " V"},          {"0.1 mV", 10, 1, " mV"},         {"0.1 degC", 10, 1, " deg C"},
+        {"0.001 degC", 1000, 3, " deg C"}, {"mA", 1000, 3, " A"},        {"0.1 mA", 10, 1, " mA"},
+        {"0.01 %", 100, 2, "%"},
+    };
+    const uint16_t stored = View.U16(Spec.Offset);
+    const int64_t value = static_cast<int16_t>(stored);
+    for (const TScale& scale : scales) {
+        if (scale.Unit != Spec.Unit) continue;
+        char text[48];
+        std::snprintf(text, sizeof text, "%.*f%s", scale.Decimals, static_cast<double>(value) / scale.Divisor,
+                      std::string(scale.Shown).c_str());
+        Field.Text = text;
+    }
+    Field.Raw = stored;
+    Field.Value = value;
+    return true;
+}
+
+#define NIMRA_PROBE_FIELDS(LOCATION, READING, RESOLUTION)                                                    \
+    {.Name = "Description", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x14},                      \
+    {.Name = "Location", .Offset = 0x05, .Kind = TKind::Code, .Codes = &LOCATION, .MinLength = 0x14,        \
+     .Mask = 0x1F},                                                                                          \
+    {.Name = "Status", .Offset = 0x05, .Kind = TKind::Code, .Codes = &kProbeStatus, .MinLength = 0x14,      \
+     .Mask = 0x07, .Shift = 5},                                                                              \
+    {.Name = "Maximum Value", .Offset = 0x06, .Width = 2, .Kind = TKind::Custom, .Unit = READING,           \
+     .Custom = ScaledField, .MinLength = 0x14, .Sentinel = 0x8000, .SentinelText = "Unknown"},              \
+    {.Name = "Minimum Value", .Offset = 0x08, .Width = 2, .Kind = TKind::Custom, .Unit = READING,           \
+     .Custom = ScaledField, .MinLength = 0x14, .Sentinel = 0x8000, .SentinelText = "Unknown"},              \
+    {.Name = "Resolution", .Offset = 0x0A, .Width = 2, .Kind = TKind::Custom, .Unit = RESOLUTION,           \
+     .Custom = ScaledField, .MinLength = 0x14, .Sentinel = 0x8000, .SentinelText = "Unknown"},              \
+    {.Name = "Tolerance", .Offset = 0x0C, .Width = 2, .Kind = TKind::Custom, .Unit = READING,               \
+     .Custom = ScaledField, .MinLength = 0x14, .Sentinel = 0x8000, .SentinelText = "Unknown"},              \
+    {.Name = "Accuracy", .Offset = 0x0E, .Width = 2, .Kind = TKind::Custom, .Unit = "0.01 %",               \
+     .Custom = ScaledField, .MinLength = 0x14, .Sentinel = 0x8000, .SentinelText = "Unknown"},              \
+    {.Name = "OEM-specific Information", .Offset = 0x10, .Width = 4, .Kind = TKind::Hex, .MinLength = 0x14}, \
+    {.Name = "Nominal Value", .Offset = 0x14, .Width = 2, .Kind = TKind::Custom, .Unit = READING,           \
+     .Custom = ScaledField, .MinLength = 0x16, .Sentinel = 0x8000, .SentinelText = "Unknown"}
+
+constexpr TFieldSpec kVoltageProbeFields[] = {NIMRA_PROBE_FIELDS(kVoltageLocation, "mV", "0.1 mV")};
+constexpr TFieldSpec kTemperatureProbeFields[] = {NIMRA_PROBE_FIELDS(kTemperatureLocation, "0.1 degC", "0.001 degC")};
+constexpr TFieldSpec kCurrentProbeFields[] = {NIMRA_PROBE_FIELDS(kVoltageLocation, "mA", "0.1 mA")};
+#undef NIMRA_PROBE_FIELDS
+
+constexpr TCodeRow kCoolingTypeRows[] = {
+    {0x01, "Other"},   {0x02, "Unknown"},           {0x03, "Fan"},           {0x04, "Centrifugal Blower"},
+    {0x05, "Chip Fan"}, {0x06, "Cabinet Fan"},     {0x07, "Power Supply Fan"}, {0x08, "Heat Pipe"},
+    {0x09, "Integrated Refrigeration"}, {0x10, "Active Cooling"}, {0x11, "Passive Cooling"},
+};
+static_assert(IsSortedRows(kCoolingTypeRows));
+constexpr TCodeTable kCoolingType{kCoolingTypeRows};
+
+constexpr TFieldSpec kCoolingFields[] = {
+    {.Name = "Temperature Probe Handle", .Offset = 0x04, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x0C,
+     .Sentinel = 0xFFFF},
+    {.Name = "Type", .Offset = 0x06, .Kind = TKind::Code, .Codes = &kCoolingType, .MinLength = 0x0C, .Mask = 0x1F},
+    {.Name = "Status", .Offset = 0x06, .Kind = TKind::Code, .Codes = &kProbeStatus, .MinLength = 0x0C, .Mask = 0x07,
+     .Shift = 5},
+    {.Name = "Cooling Unit Group", .Offset = 0x07, .MinLength = 0x0C, .Sentinel = 0},
+    {.Name = "OEM-specific Information", .Offset = 0x08, .Width = 4, .Kind = TKind::Hex, .MinLength = 0x0C},
+    {.Name = "Nominal Speed", .Offset = 0x0C, .Width = 2, .Unit = "rpm", .Sentinel = 0x8000,
+     .SentinelText = "Unknown Or Non-rotating"},
+    {.Name = "Description", .Offset = 0x0E, .Kind = TKind::String},
+};
+
+// --- 30 Out-of-band Remote Access ---------------------------------------------
+
+constexpr TFieldSpec kRemoteAccessFields[] = {
+    {.Name = "Manufacturer Name", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x06},
+    {.Name = "Inbound Connection", .Offset = 0x05, .Kind = TKind::Code, .Codes = &kEnabled, .Mask = 1},
+    {.Name = "Outbound Connection", .Offset = 0x05, .Kind = TKind::Code, .Codes = &kEnabled, .Mask = 1, .Shift = 1},
+};
+
+// --- 31 Boot Integrity Services Entry Point -----------------------------------
+
+bool ChecksumField(const TView& View, const TFieldSpec&, TField& Field) {
+    uint8_t sum = 0;
+    for (uint8_t b : View.Bytes(0, View.Length())) sum = static_cast<uint8_t>(sum + b);
+    Field.Raw = sum;
+    Field.Text = sum == 0 ? "OK" : "Invalid";
+    return true;
+}
+
+bool SegmentOffsetField(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const uint32_t value = View.U32(Spec.Offset);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04X:%04X", value >> 16, value & 0xFFFF);
+    Field.Raw = value;
+    Field.Text = text;
+    return true;
+}
+
+constexpr TFieldSpec kBisFields[] = {
+    {.Name = "Checksum", .Kind = TKind::Custom, .Custom = ChecksumField, .MinLength = 0x1C},
+    {.Name = "16-bit Entry Point Address", .Offset = 0x08, .Width = 4, .Kind = TKind::Custom,
+     .Custom = SegmentOffsetField, .MinLength = 0x1C},
+    {.Name = "32-bit Entry Point Address", .Offset = 0x0C, .Width = 4, .Kind = TKind::Hex, .MinLength = 0x1C},
+};
+
+// --- 32 System Boot Information -----------------------------------------------
+
+constexpr TCodeRow kBootStatusRows[] = {
+    {0, "No errors detected"},
+    {1, "No bootable media"},
+    {2, "Operating system failed to load"},
+    {3, "Firmware-detected hardware failure"},
+    {4, "Operating system-detected hardware failure"},
+    {5, "User-requested boot"},
+    {6, "System security violation"},
+    {7, "Previously-requested image"},
+    {8, "System watchdog timer expired"},
+};
+static_assert(IsSortedRows(kBootStatusRows));
+constexpr TCodeTable kBootStatus{kBootStatusRows};
+
+bool BootStatusField(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const uint8_t code = View.U8(Spec.Offset);
+    Field.Raw = code;
+    if (code >= 128 && code <= 191) Field.Text = "OEM-specific";
+    else if (code >= 192) Field.Text = "Product-specific";
+    else Field.Text = std::string(CodeText(kBootStatus, code));
+    return true;
+}
+
+constexpr TFieldSpec kBootInfoFields[] = {
+    {.Name = "Status", .Offset = 0x0A, .Kind = TKind::Custom, .Custom = BootStatusField},
+};
+
+// --- 33 64-bit Memory Error Information ---------------------------------------
+
+constexpr TFieldSpec kMemoryError64Fields[] = {
+    {.Name = "Type", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kMemoryErrorType, .MinLength = 0x1F},
+    {.Name = "Granularity", .Offset = 0x05, .Kind = TKind::Code, .Codes = &kMemoryErrorGranularity, .MinLength = 0x1F},
+    {.Name = "Operation", .Offset = 0x06, .Kind = TKind::Code, .Codes = &kMemoryErrorOperation, .MinLength = 0x1F},
+    {.Name = "Vendor Syndrome", .Offset = 0x07, .Width = 4, .Kind = TKind::Hex, .MinLength = 0x1F, .Sentinel = 0,
+     .SentinelText = "Unknown"},
+    {.Name = "Memory Array Address", .Offset = 0x0B, .Width = 8, .Kind = TKind::Hex, .MinLength = 0x1F,
+     .Sentinel = 0x8000000000000000, .SentinelText = "Unknown"},
+    {.Name = "Device Address", .Offset = 0x13, .Width = 8, .Kind = TKind::Hex, .MinLength = 0x1F,
+     .Sentinel = 0x8000000000000000, .SentinelText = "Unknown"},
+    {.Name = "Resolution", .Offset = 0x1B, .Width = 4, .Unit = "bytes", .MinLength = 0x1F, .Sentinel = 0x80000000,
+     .SentinelText = "Unknown"},
+};
+
+// --- 34 Management Device; 35 Component; 36 Threshold Data ---------------------
+
+constexpr TCodeRow kManagementDeviceTypeRows[] = {
+    {0x01, "Other"},   {0x02, "Unknown"}, {0x03, "LM75"},    {0x04, "LM78"},     {0x05, "LM79"},
+    {0x06, "LM80"},    {0x07, "LM81"},    {0x08, "ADM9240"}, {0x09, "DS1780"},   {0x0A, "MAX1617"},
+    {0x0B, "GL518SM"}, {0x0C, "W83781D"}, {0x0D, "HT82H791"},
+};
+static_assert(IsSortedRows(kManagementDeviceTypeRows));
+constexpr TCodeTable kManagementDeviceType{kManagementDeviceTypeRows};
+
+constexpr TCodeRow kManagementAddressTypeRows[] = {
+    {1, "Other"}, {2, "Unknown"}, {3, "I/O Port"}, {4, "Memory"}, {5, "SMBus"}};
+static_assert(IsSortedRows(kManagementAddressTypeRows));
+constexpr TCodeTable kManagementAddressType{kManagementAddressTypeRows};
+
+constexpr TFieldSpec kManagementDeviceFields[] = {
+    {.Name = "Description", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x0B},
+    {.Name = "Type", .Offset = 0x05, .Kind = TKind::Code, .Codes = &kManagementDeviceType, .MinLength = 0x0B},
+    {.Name = "Address", .Offset = 0x06, .Width = 4, .Kind = TKind::Hex, .MinLength = 0x0B},
+    {.Name = "Address Type", .Offset = 0x0A, .Kind = TKind::Code, .Codes = &kManagementAddressType, .MinLength = 0x0B},
+};
+
+constexpr TFieldSpec kManagementComponentFields[] = {
+    {.Name = "Description", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x0B},
+    {.Name = "Management Device Handle", .Offset = 0x05, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x0B},
+    {.Name = "Component Handle", .Offset = 0x07, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x0B},
+    {.Name = "Threshold Handle", .Offset = 0x09, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x0B,
+     .Sentinel = 0xFFFF},
+};
+
+#define NIMRA_THRESHOLD(NAME, OFFSET)                                                              \
+    {.Name = NAME, .Offset = OFFSET, .Width = 2, .Kind = TKind::Custom, .Custom = SignedDecimalField, \
+     .MinLength = 0x10, .Sentinel = 0x8000}
+constexpr TFieldSpec kThresholdFields[] = {
+    NIMRA_THRESHOLD("Lower Non-critical Threshold", 0x04),  NIMRA_THRESHOLD("Upper Non-critical Threshold", 0x06),
+    NIMRA_THRESHOLD("Lower Critical Threshold", 0x08),      NIMRA_THRESHOLD("Upper Critical Threshold", 0x0A),
+    NIMRA_THRESHOLD("Lower Non-recoverable Threshold", 0x0C), NIMRA_THRESHOLD("Upper Non-recoverable Threshold", 0x0E),
+};
+#undef NIMRA_THRESHOLD
+
+// --- 37 Memory Channel --------------------------------------------------------
+
+constexpr TCodeRow kMemoryChannelTypeRows[] = {{1, "Other"}, {2, "Unknown"}, {3, "RamBus"}, {4, "SyncLink"}};
+static_assert(IsSortedRows(kMemoryChannelTypeRows));
+constexpr TCodeTable kMemoryChannelType{kMemoryChannelTypeRows};
+
+constexpr TFieldSpec kMemoryChannelHead[] = {
+    {.Name = "Type", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kMemoryChannelType},
+    {.Name = "Maximal Load", .Offset = 0x05},
+    {.Name = "Devices", .Offset = 0x06},
+};
+
+// The head, then a load and a handle per device, when all devices fit.
+void DescribeMemoryChannel(const TView& View, TStructure& Structure) {
+    TSection& section = Structure.Sections.emplace_back();
+    section.Title = "Memory Channel";
+    const unsigned count = View.U8(0x06);
+    if (View.Length() < 0x07 + 3 * count) return;
+    DescribeRows(View, kMemoryChannelHead, section);
+    for (unsigned i = 0; i < count; ++i) {
+        const size_t at = 0x07 + 3 * i;
+        const std::string device = "Device " + std::to_string(i + 1);
+        TField load = TextField(device + " Load", std::to_string(View.U8(at)), View.U8(at));
+        load.Value = View.U8(at);
+        section.Fields.push_back(std::move(load));
+        section.Fields.push_back(TextField(device + " Handle", HexText(View.U16(at + 1), 4), View.U16(at + 1)));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+constexpr TTypeSpec kSystemSpecs[] = {
+    {.Type = 21, .Name = "Built-in Pointing Device", .Fields = kPointingFields},
+    {.Type = 22, .Name = "Portable Battery", .Fields = kBatteryFields},
+    {.Type = 23, .Name = "System Reset", .Fields = {}, .Custom = DescribeSystemReset},
+    {.Type = 24, .Name = "Hardware Security", .Fields = kSecurityFields},
+    {.Type = 25, .Name = "System Power Controls", .Fields = kPowerControlFields},
+    {.Type = 26, .Name = "Voltage Probe", .Fields = kVoltageProbeFields},
+    {.Type = 27, .Name = "Cooling Device", .Fields = kCoolingFields},
+    {.Type = 28, .Name = "Temperature Probe", .Fields = kTemperatureProbeFields},
+    {.Type = 29, .Name = "Electrical Current Probe", .Fields = kCurrentProbeFields},
+    {.Type = 30, .Name = "Out-of-band Remote Access", .Fields = kRemoteAccessFields},
+    {.Type = 31, .Name = "Boot Integrity Services Entry Point", .Fields = kBisFields},
+    {.Type = 32, .Name = "System Boot Information", .Fields = kBootInfoFields},
+    {.Type = 33, .Name = "64-bit Memory Error Information", .Fields = kMemoryError64Fields},
+    {.Type = 34, .Name = "Management Device", .Fields = kManagementDeviceFields},
+    {.Type = 35, .Name = "Management Device Component", .Fields = kManagementComponentFields},
+    {.Type = 36, .Name = "Management Device Threshold Data", .Fields = kThresholdFields},
+    {.Type = 37, .Name = "Memory Channel", .Fields = {}, .Custom = DescribeMemoryChannel},
+    {.Type = 126, .Name = "Inactive", .Fields = {}},
+    {.Type = 127, .Name = "End Of Table", .Fields = {}},
+};
+
+}  // namespace
+
+std::span<const TTypeSpec> SystemSpecs() {
+    static const std::vector<TTypeSpec> all = [] {
+        std::vector<TTypeSpec> v(std::begin(kSystemSpecs), std::end(kSystemSpecs));
+        for (const TTypeSpec& spec : SystemInterfaceSpecs()) v.push_back(spec);
+        return v;
+    }();
+    return all;
+}
 
 }  // namespace usmbios::describe::detail

@@ -1,0 +1,349 @@
+// Descriptions of the interface-like system structures: IPMI device, power
+// supply, additional information, on-board devices (extended), TPM device,
+// processor additional information, firmware inventory and string property.
+// The management controller host interface is in types_host_interface.cpp.
+
+#include <cstdio>
+
+#include "smbios/describe/format.h"
+#include "smbios/describe/system_specs.h"
+
+namespace usmbios::describe::detail {
+
+namespace {
+
+constexpr TCodeRow kYesNoRows[] = {{0, "No"}, {1, "Yes"}};
+static_assert(IsSortedRows(kYesNoRows));
+constexpr TCodeTable kYesNo{kYesNoRows};
+
+// --- 38 IPMI Device Information -------------------------------------------------
+
+constexpr TCodeRow kIpmiInterfaceRows[] = {
+    {0, "Unknown"},
+    {1, "KCS (Keyboard Control Style)"},
+    {2, "SMIC (Server Management Interface Chip)"},
+    {3, "BT (Block Transfer)"},
+    {4, "SSIF (SMBus System Interface)"},
+};
+static_assert(IsSortedRows(kIpmiInterfaceRows));
+constexpr TCodeTable kIpmiInterface{kIpmiInterfaceRows};
+
+constexpr TCodeRow kRegisterSpacingRows[] = {
+    {0, "Successive Byte Boundaries"}, {1, "32-bit Boundaries"}, {2, "16-byte Boundaries"}};
+static_assert(IsSortedRows(kRegisterSpacingRows));
+constexpr TCodeTable kRegisterSpacing{kRegisterSpacingRows};
+
+constexpr uint8_t kIpmiSsif = 4;
+
+bool NibbleVersionField(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const uint8_t v = View.U8(Spec.Offset);
+    Field.Raw = v;
+    Field.Text = std::to_string(v >> 4) + "." + std::to_string(v & 0x0F);
+    return true;
+}
+
+bool IpmiSlaveAddressField(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const uint8_t v = View.U8(Spec.Offset);
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02x", v >> 1);
+    Field.Raw = v;
+    Field.Text = text;
+    return true;
+}
+
+bool IpmiNvStorageField(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const uint8_t v = View.U8(Spec.Offset);
+    Field.Raw = v;
+    if (v == 0xFF) {
+        Field.Name = "NV Storage Device";
+        Field.Text = "Not Present";
+    } else {
+        Field.Text = std::to_string(v);
+    }
+    return true;
+}
+
+// SSIF: the SMBus slave address; otherwise a 64-bit address whose bit 0 tells
+// I/O from memory space, with the address's true bit 0 in the modifier byte.
+bool IpmiBaseAddressField(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    char text[48];
+    if (View.U8(0x04) == kIpmiSsif) {
+        const uint8_t v = View.U8(Spec.Offset);
+        std::snprintf(text, sizeof text, "0x%02X (SMBus)", v >> 1);
+        Field.Raw = v;
+    } else {
+        const uint64_t stored = View.U64(Spec.Offset);
+        const uint64_t lsb = View.Length() >= 0x11 ? (View.U8(0x10) >> 4) & 1 : 0;
+        const uint64_t address = (stored & ~uint64_t{1}) | lsb;
+        std::snprintf(text, sizeof text, "0x%016llX (%s)", static_cast<unsigned long long>(address),
+                      (stored & 1) ? "I/O" : "Memory-mapped");
+        Field.Raw = stored;
+        Field.Value = static_cast<int64_t>(address);
+    }
+    Field.Text = text;
+    return true;
+}
+
+bool NotSsif(const TView& View) { return View.U8(0x04) != kIpmiSsif; }
+
+bool IpmiSpacingField(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    if (!NotSsif(View)) return false;
+    const uint8_t v = View.U8(Spec.Offset) >> 6;
+    Field.Raw = v;
+    Field.Text = std::string(CodeText(kRegisterSpacing, v));
+    return true;
+}
+
+// Polarity and trigger mode are given only when the interrupt info bit is set.
+bool IpmiInterruptModeField(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const uint8_t v = View.U8(Spec.Offset);
+    if (!NotSsif(View) || !(v & 0x08)) return false;
+    const bool high = (v >> Spec.Shift) & 1;
+    Field.Raw = high;
+    Field.Text = Spec.Shift == 1 ? (high ? "Active High" : "Active Low") : (high ? "Level" : "Edge");
+    return true;
+}
+
+constexpr TFieldSpec kIpmiFields[] = {
+    {.Name = "Interface Type", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kIpmiInterface, .MinLength = 0x10},
+    {.Name = "Specification Version", .Offset = 0x05, .Kind = TKind::Custom, .Custom = NibbleVersionField,
+     .MinLength = 0x10},
+    {.Name = "I2C Slave Address", .Offset = 0x06, .Kind = TKind::Custom, .Custom = IpmiSlaveAddressField,
+     .MinLength = 0x10},
+    {.Name = "NV Storage Device Address", .Offset = 0x07, .Kind = TKind::Custom, .Custom = IpmiNvStorageField,
+     .MinLength = 0x10},
+    {.Name = "Base Address", .Offset = 0x08, .Width = 8, .Kind = TKind::Custom, .Custom = IpmiBaseAddressField,
+     .MinLength = 0x10},
+    {.Name = "Register Spacing", .Offset = 0x10, .Kind = TKind::Custom, .Custom = IpmiSpacingField,
+     .MinLength = 0x12},
+    {.Name = "Interrupt Polarity", .Offset = 0x10, .Kind = TKind::Custom, .Custom = IpmiInterruptModeField,
+     .MinLength = 0x12, .Shift = 1},
+    {.Name = "Interrupt Trigger Mode", .Offset = 0x10, .Kind = TKind::Custom, .Custom = IpmiInterruptModeField,
+     .MinLength = 0x12, .Shift = 0},
+    {.Name = "Interrupt Number", .Offset = 0x11, .MinLength = 0x12, .Sentinel = 0},
+};
+
+// --- 39 System Power Supply -----------------------------------------------------
+
+constexpr TCodeRow kPowerSupplyStatusRows[] = {
+    {1, "Other"}, {2, "Unknown"}, {3, "OK"}, {4, "Non-critical"}, {5, "Critical"}};
+static_assert(IsSortedRows(kPowerSupplyStatusRows));
+constexpr TCodeTable kPowerSupplyStatus{kPowerSupplyStatusRows};
+
+constexpr TCodeRow kPowerSupplyTypeRows[] = {
+    {1, "Other"}, {2, "Unknown"}, {3, "Linear"}, {4, "Switching"},
+    {5, "Battery"}, {6, "UPS"}, {7, "Converter"}, {8, "Regulator"},
+};
+static_assert(IsSortedRows(kPowerSupplyTypeRows));
+constexpr TCodeTable kPowerSupplyType{kPowerSupplyTypeRows};
+
+constexpr TCodeRow kPowerSupplyRangeRows[] = {
+    {1, "Other"}, {2, "Unknown"}, {3, "Manual"}, {4, "Auto-switch"}, {5, "Wide Range"}, {6, "N/A"}};
+static_assert(IsSortedRows(kPowerSupplyRangeRows));
+constexpr TCodeTable kPowerSupplyRange{kPowerSupplyRangeRows};
+
+constexpr TCodeRow kUnpluggedRows[] = {{0, "Yes"}, {1, "No"}};
+static_assert(IsSortedRows(kUnpluggedRows));
+constexpr TCodeTable kUnplugged{kUnpluggedRows};
+
+bool PowerSupplyStatusField(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const uint16_t v = View.U16(Spec.Offset);
+    Field.Raw = v;
+    if (v & 0x0002) Field.Text = "Present, " + std::string(CodeText(kPowerSupplyStatus, (v >> 7) & 0x07));
+    else Field.Text = "Not Present";
+    return true;
+}
+
+constexpr TFieldSpec kPowerSupplyFields[] = {
+    {.Name = "Power Unit Group", .Offset = 0x04, .MinLength = 0x10, .Sentinel = 0},
+    {.Name = "Location", .Offset = 0x05, .Kind = TKind::String, .MinLength = 0x10},
+    {.Name = "Name", .Offset = 0x06, .Kind = TKind::String, .MinLength = 0x10},
+    {.Name = "Manufacturer", .Offset = 0x07, .Kind = TKind::String, .MinLength = 0x10},
+    {.Name = "Serial Number", .Offset = 0x08, .Kind = TKind::String, .MinLength = 0x10},
+    {.Name = "Asset Tag", .Offset = 0x09, .Kind = TKind::String, .MinLength = 0x10},
+    {.Name = "Model Part Number", .Offset = 0x0A, .Kind = TKind::String, .MinLength = 0x10},
+    {.Name = "Revision", .Offset = 0x0B, .Kind = TKind::String, .MinLength = 0x10},
+    {.Name = "Max Power Capacity", .Offset = 0x0C, .Width = 2, .Unit = "W", .MinLength = 0x10, .Sentinel = 0x8000,
+     .SentinelText = "Unknown"},
+    {.Name = "Status", .Offset = 0x0E, .Width = 2, .Kind = TKind::Custom, .Custom = PowerSupplyStatusField,
+     .MinLength = 0x10},
+    {.Name = "Type", .Offset = 0x0E, .Width = 2, .Kind = TKind::Code, .Codes = &kPowerSupplyType, .MinLength = 0x10,
+     .Mask = 0x0F, .Shift = 10},
+    {.Name = "Input Voltage Range Switching", .Offset = 0x0E, .Width = 2, .Kind = TKind::Code,
+     .Codes = &kPowerSupplyRange, .MinLength = 0x10, .Mask = 0x0F, .Shift = 3},
+    {.Name = "Plugged", .Offset = 0x0E, .Width = 2, .Kind = TKind::Code, .Codes = &kUnplugged, .MinLength = 0x10,
+     .Mask = 1, .Shift = 2},
+    {.Name = "Hot Replaceable", .Offset = 0x0E, .Width = 2, .Kind = TKind::Code, .Codes = &kYesNo, .MinLength = 0x10,
+     .Mask = 1},
+    {.Name = "Input Voltage Probe Handle", .Offset = 0x10, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x16,
+     .Sentinel = 0xFFFF},
+    {.Name = "Cooling Device Handle", .Offset = 0x12, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x16,
+     .Sentinel = 0xFFFF},
+    {.Name = "Input Current Probe Handle", .Offset = 0x14, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x16,
+     .Sentinel = 0xFFFF},
+};
+
+// --- 40 Additional Information ----------------------------------------------------
+
+std::string LowerHex(uint64_t Value, int Digits) {
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%0*llx", Digits, static_cast<unsigned long long>(Value));
+    return text;
+}
+
+// One section per entry; an entry that does not fit ends the list.
+void DescribeAdditionalInformation(const TView& View, TStructure& Structure) {
+    if (View.Length() < 0x0B) {
+        Structure.Sections.emplace_back().Title = "Additional Information";
+        return;
+    }
+    const unsigned count = View.U8(0x04);
+    size_t at = 0x05;
+    for (unsigned i = 0; i < count; ++i) {
+        const uint8_t length = View.U8(at);
+        if (at + 1 > View.Length() || length < 0x05 || at + length > View.Length()) {
+            TSection& bad = Structure.Sections.emplace_back();
+            bad.Title = "Additional Information " + std::to_string(i + 1) + ": Invalid";
+            break;
+        }
+        TSection& section = Structure.Sections.emplace_back();
+        section.Title = "Additional Information " + std::to_string(i + 1);
+        section.Fields.push_back(TextField("Referenced Handle", LowerHex(View.U16(at + 1), 4), View.U16(at + 1)));
+        section.Fields.push_back(TextField("Referenced Offset", LowerHex(View.U8(at + 3), 2), View.U8(at + 3)));
+        section.Fields.push_back(TextField("String", View.StringAt(at + 4)));
+        const size_t width = length - 5u;
+        if (width == 1 || width == 2 || width == 4) {
+            const uint64_t value = View.Load(at + 5, width);
+            section.Fields.push_back(TextField("Value", LowerHex(value, static_cast<int>(width * 2)), value));
+        } else {
+            section.Fields.push_back(TextField("Value", "Unexpected size"));
+        }
+        at += length;
+    }
+    if (Structure.Sections.empty()) Structure.Sections.emplace_back().Title = "Additional Information";
+}
+
+// --- 41 Onboard Devices Extended Information ---------------------------------------
+
+bool BusAddressField(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const uint16_t segment = View.U16(Spec.Offset);
+    const uint8_t bus = View.U8(Spec.Offset + 2);
+    const uint8_t devfn = View.U8(Spec.Offset + 3);
+    if (segment == 0xFFFF && bus == 0xFF && devfn == 0xFF) return false;
+    char text[32];
+    std::snprintf(text, sizeof text, "%04x:%02x:%02x.%x", segment, bus, devfn >> 3, devfn & 7);
+    Field.Raw = View.U32(Spec.Offset);
+    Field.Text = text;
+    return true;
+}
+
+constexpr TFieldSpec kOnboardExtendedFields[] = {
+    {.Name = "Reference Designation", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x0B},
+    {.Name = "Type", .Offset = 0x05, .Kind = TKind::Code, .Codes = &kOnboardDeviceType, .MinLength = 0x0B,
+     .Mask = 0x7F},
+    {.Name = "Status", .Offset = 0x05, .Kind = TKind::Code, .Codes = &kOnboardDeviceStatus, .MinLength = 0x0B,
+     .Mask = 1, .Shift = 7},
+    {.Name = "Type Instance", .Offset = 0x06, .MinLength = 0x0B},
+    {.Name = "Bus Address", .Offset = 0x07, .Width = 4, .Kind = TKind::Custom, .Custom = BusAddressField,
+     .MinLength = 0x0B},
+};
+
+void DescribeOnboardExtended(const TView& View, TStructure& Structure) {
+    TSection& section = Structure.Sections.emplace_back();
+    section.Title = "Onboard Device";
+    DescribeRows(View, kOnboardExtendedFields, section);
+}
+
+// --- 43 TPM Device --------------------------------------------------------------
+
+bool TpmVendorField(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    for (uint8_t c : View.Bytes(Spec.Offset, 4)) {
+        if (c == 0) break;
+        Field.Text += (c < 0x20 || c >= 0x7F) ? '.' : static_cast<char>(c);
+    }
+    Field.Raw = View.U32(Spec.Offset);
+    return true;
+}
+
+bool TpmSpecVersionField(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    Field.Raw = View.U16(Spec.Offset);
+    Field.Text = std::to_string(View.U8(Spec.Offset)) + "." + std::to_string(View.U8(Spec.Offset + 1));
+    return true;
+}
+
+// The firmware version's layout depends on the specification's major version.
+bool TpmFirmwareField(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const uint8_t major = View.U8(0x08);
+    if (major == 1) {
+        Field.Text = std::to_string(View.U8(0x0C)) + "." + std::to_string(View.U8(0x0D));
+    } else if (major == 2) {
+        const uint32_t v = View.U32(Spec.Offset);
+        Field.Text = std::to_string(v >> 16) + "." + std::to_string(v & 0xFFFF);
+    } else {
+        return false;
+    }
+    Field.Raw = View.U64(Spec.Offset);
+    return true;
+}
+
+constexpr TBitRow kTpmCharacteristicRows[] = {
+    {3, "Family configurable via firmware update"},
+    {4, "Family configurable via platform software support"},
+    {5, "Family configurable via OEM proprietary mechanism"},
+};
+constexpr TBitTable kTpmCharacteristics{kTpmCharacteristicRows};
+
+bool TpmCharacteristicsField(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const uint64_t v = View.U64(Spec.Offset);
+    Field.Raw = v;
+    if (v & (1u << 2)) Field.Items.emplace_back("TPM Device characteristics not supported");
+    else BitItems(kTpmCharacteristics, v, Field.Items);
+    return true;
+}
+
+constexpr TFieldSpec kTpmFields[] = {
+    {.Name = "Vendor ID", .Offset = 0x04, .Width = 4, .Kind = TKind::Custom, .Custom = TpmVendorField,
+     .MinLength = 0x1B},
+    {.Name = "Specification Version", .Offset = 0x08, .Width = 2, .Kind = TKind::Custom,
+     .Custom = TpmSpecVersionField, .MinLength = 0x1B},
+    {.Name = "Firmware Revision", .Offset = 0x0A, .Width = 8, .Kind = TKind::Custom, .Custom = TpmFirmwareField,
+     .MinLength = 0x1B},
+    {.Name = "Description", .Offset = 0x12, .Kind = TKind::String, .MinLength = 0x1B},
+    {.Name = "Characteristics", .Offset = 0x13, .Width = 8, .Kind = TKind::Custom, .Custom = TpmCharacteristicsField,
+     .MinLength = 0x1B},
+    {.Name = "OEM-specific Information", .Offset = 0x1B, .Width = 4, .Kind = TKind::Hex, .MinLength = 0x1F},
+};
+
+}  // namespace
+
+// --- Shared code tables ---------------------------------------------------------
+
+constexpr TCodeRow kOnboardDeviceTypeRows[] = {
+    {0x01, "Other"},          {0x02, "Unknown"},       {0x03, "Video"},          {0x04, "SCSI Controller"},
+    {0x05, "Ethernet"},       {0x06, "Token Ring"},    {0x07, "Sound"},          {0x08, "PATA Controller"},
+    {0x09, "SATA Controller"}, {0x0A, "SAS Controller"}, {0x0B, "Wireless LAN"}, {0x0C, "Bluetooth"},
+    {0x0D, "WWAN"},           {0x0E, "eMMC (embedded Multi-Media Controller)"}, {0x0F, "NVMe Controller"},
+    {0x10, "UFS Controller"},
+};
+static_assert(IsSortedRows(kOnboardDeviceTypeRows));
+extern const TCodeTable kOnboardDeviceType{kOnboardDeviceTypeRows};
+
+constexpr TCodeRow kOnboardDeviceStatusRows[] = {{0, "Disabled"}, {1, "Enabled"}};
+static_assert(IsSortedRows(kOnboardDeviceStatusRows));
+extern const TCodeTable kOnboardDeviceStatus{kOnboardDeviceStatusRows};
+
+namespace {
+
+constexpr TTypeSpec kInterfaceSpecs[] = {
+    {.Type = 38, .Name = "IPMI Device Information", .Fields = kIpmiFields},
+    {.Type = 39, .Name = "System Power Supply", .Fields = kPowerSupplyFields},
+    {.Type = 40, .Name = "Additional Information", .Fields = {}, .Custom = DescribeAdditionalInformation},
+    {.Type = 41, .Name = "Onboard Devices Extended Information", .Fields = {}, .Custom = DescribeOnboardExtended},
+    {.Type = 43, .Name = "TPM Device", .Fields = kTpmFields},
+};
+
+}  // namespace
+
+std::span<const TTypeSpec> SystemInterfaceSpecs() { return kInterfaceSpecs; }
+
+}  // namespace usmbios::describe::detail
