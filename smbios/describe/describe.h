@@ -23,6 +23,7 @@ struct TField {
     std::string Unit;                // "bytes", "MHz", "mV", ... ("" when none)
     std::vector<std::string> Items;  // list lines, shown one level deeper
     std::vector<TField> Children;    // sub-fields, shown one level deeper after Items
+    bool EmptyValue = false;         // an empty Text is a value ("Name: "), not a heading ("Name:")
 };
 
 // A titled group of fields. Most structures have one; some (several on-board
@@ -38,6 +39,10 @@ struct TStructure {
     uint8_t Type = 0;
     uint8_t Length = 0;
     uint32_t Offset = 0;  // of its header in the table
+    bool Truncated = false;  // ran past the table's end: no sections
+    // What the classic decoder writes to stderr while showing this structure
+    // (a fixed-up length, records running past the end); not shown when quiet.
+    std::vector<std::string> Notices;
     std::vector<TSection> Sections;
 
     // The first section's title, "" when there is none.
@@ -62,6 +67,12 @@ struct TRawStructure {
     uint32_t Offset = 0;
     std::span<const uint8_t> Formatted;
     std::span<const uint8_t> Strings;
+    // Runs past the table's end (Formatted and Strings hold what is there);
+    // shown as truncated, not described.
+    bool Truncated = false;
+    // The header's Length was known-bad and the formatted area was taken
+    // shorter (Formatted.size() is the length used; Length() stays as stored).
+    bool LengthFixed = false;
     uint8_t Type() const { return Formatted.empty() ? 0 : Formatted[0]; }
     uint8_t Length() const { return Formatted.size() > 1 ? Formatted[1] : 0; }
     uint16_t Handle() const {

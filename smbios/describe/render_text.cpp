@@ -10,7 +10,7 @@ void RenderField(const TField& Field, int Depth, std::string& Out) {
     Out.append(static_cast<size_t>(Depth), '\t');
     Out += Field.Name;
     if (!Field.Name.empty()) Out += ':';
-    if (!Field.Text.empty()) {
+    if (!Field.Text.empty() || Field.EmptyValue) {
         if (!Field.Name.empty()) Out += ' ';
         Out += Field.Text;
     }
@@ -30,6 +30,7 @@ void RenderText(const TStructure& Structure, std::string& Out) {
     std::snprintf(head, sizeof head, "Handle 0x%04X, DMI type %u, %u bytes\n", Structure.Handle,
                   static_cast<unsigned>(Structure.Type), static_cast<unsigned>(Structure.Length));
     Out += head;
+    if (Structure.Truncated) Out += "\t<TRUNCATED>\n";
     for (const TSection& section : Structure.Sections) {
         Out += section.Title;
         Out += '\n';

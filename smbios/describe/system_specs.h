@@ -2,7 +2,10 @@
 
 // Internal: what the system-level description files share (types 21 and up).
 
+#include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "smbios/describe/spec.h"
 
@@ -28,5 +31,7 @@ extern const TCodeTable kOnboardDeviceStatus;
 
 // Types 38 and up (interfaces, power supply, additional information, TPM, firmware).
 std::span<const TTypeSpec> SystemInterfaceSpecs();
+// Type 42.
+std::span<const TTypeSpec> HostInterfaceSpecs();
 
 }  // namespace usmbios::describe::detail

@@ -86,7 +86,7 @@ constexpr TCodeTable kPointingType{kPointingTypeRows};
 
 constexpr TCodeRow kPointingInterfaceRows[] = {
     {0x01, "Other"},          {0x02, "Unknown"},      {0x03, "Serial"},
-    {0x04, "PS/2"},           {0x05, "Infrared"},     {0x06, "HP-HIL"},
+    {0x04, "PS/2"},           {0x05, "Infrared"},     {0x06, "HIP-HIL"},
     {0x07, "Bus Mouse"},      {0x08, "ADB (Apple Desktop Bus)"},
     {0xA0, "Bus Mouse DB-9"}, {0xA1, "Bus Mouse Micro DIN"}, {0xA2, "USB"},
     {0xA3, "I2C"},            {0xA4, "SPI"},
@@ -199,7 +199,7 @@ constexpr TFieldSpec kBatteryFields[] = {
 // --- 23 System Reset ----------------------------------------------------------
 
 constexpr TCodeRow kBootOptionRows[] = {
-    {0, "Reserved"}, {1, "Operating System"}, {2, "System Utilities"}, {3, "Do Not Reboot"}};
+    {1, "Operating System"}, {2, "System Utilities"}, {3, "Do Not Reboot"}};
 static_assert(IsSortedRows(kBootOptionRows));
 constexpr TCodeTable kBootOption{kBootOptionRows};
 
@@ -312,16 +312,19 @@ bool ScaledField(const TView& View, const TFieldSpec& Spec, TField& Field) {
         double Divisor;
         int Decimals;
         std::string_view Shown;
+        bool Signed;  // readings are signed; resolutions and accuracies are not
     };
     static constexpr TScale scales[] = {
-        {"mV", 1000, 3, " V"},          {"0.1 mV", 10, 1, " mV"},         {"0.1 degC", 10, 1, " deg C"},
-        {"0.001 degC", 1000, 3, " deg C"}, {"mA", 1000, 3, " A"},        {"0.1 mA", 10, 1, " mA"},
-        {"0.01 %", 100, 2, "%"},
+        {"mV", 1000, 3, " V", true},           {"0.1 mV", 10, 1, " mV", false},
+        {"0.1 degC", 10, 1, " deg C", true},   {"0.001 degC", 1000, 3, " deg C", false},
+        {"mA", 1000, 3, " A", true},           {"0.1 mA", 10, 1, " mA", false},
+        {"0.01 %", 100, 2, "%", false},
     };
     const uint16_t stored = View.U16(Spec.Offset);
-    const int64_t value = static_cast<int16_t>(stored);
+    int64_t value = stored;
     for (const TScale& scale : scales) {
         if (scale.Unit != Spec.Unit) continue;
+        if (scale.Signed) value = static_cast<int16_t>(stored);
         char text[48];
         std::snprintf(text, sizeof text, "%.*f%s", scale.Decimals, static_cast<double>(value) / scale.Divisor,
                       std::string(scale.Shown).c_str());
@@ -453,7 +456,7 @@ constexpr TFieldSpec kMemoryError64Fields[] = {
      .Sentinel = 0x8000000000000000, .SentinelText = "Unknown"},
     {.Name = "Device Address", .Offset = 0x13, .Width = 8, .Kind = TKind::Hex, .MinLength = 0x1F,
      .Sentinel = 0x8000000000000000, .SentinelText = "Unknown"},
-    {.Name = "Resolution", .Offset = 0x1B, .Width = 4, .Unit = "bytes", .MinLength = 0x1F, .Sentinel = 0x80000000,
+    {.Name = "Resolution", .Offset = 0x1B, .Width = 4, .Kind = TKind::Hex, .MinLength = 0x1F, .Sentinel = 0x80000000,
      .SentinelText = "Unknown"},
 };
 
@@ -504,18 +507,18 @@ static_assert(IsSortedRows(kMemoryChannelTypeRows));
 constexpr TCodeTable kMemoryChannelType{kMemoryChannelTypeRows};
 
 constexpr TFieldSpec kMemoryChannelHead[] = {
-    {.Name = "Type", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kMemoryChannelType},
-    {.Name = "Maximal Load", .Offset = 0x05},
-    {.Name = "Devices", .Offset = 0x06},
+    {.Name = "Type", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kMemoryChannelType, .MinLength = 0x07},
+    {.Name = "Maximal Load", .Offset = 0x05, .MinLength = 0x07},
+    {.Name = "Devices", .Offset = 0x06, .MinLength = 0x07},
 };
 
 // The head, then a load and a handle per device, when all devices fit.
 void DescribeMemoryChannel(const TView& View, TStructure& Structure) {
     TSection& section = Structure.Sections.emplace_back();
     section.Title = "Memory Channel";
+    DescribeRows(View, kMemoryChannelHead, section);
     const unsigned count = View.U8(0x06);
     if (View.Length() < 0x07 + 3 * count) return;
-    DescribeRows(View, kMemoryChannelHead, section);
     for (unsigned i = 0; i < count; ++i) {
         const size_t at = 0x07 + 3 * i;
         const std::string device = "Device " + std::to_string(i + 1);

@@ -4,6 +4,7 @@
 // The management controller host interface is in types_host_interface.cpp.
 
 #include <cstdio>
+#include <vector>
 
 #include "smbios/describe/format.h"
 #include "smbios/describe/system_specs.h"
@@ -193,17 +194,13 @@ std::string LowerHex(uint64_t Value, int Digits) {
 
 // One section per entry; an entry that does not fit ends the list.
 void DescribeAdditionalInformation(const TView& View, TStructure& Structure) {
-    if (View.Length() < 0x0B) {
-        Structure.Sections.emplace_back().Title = "Additional Information";
-        return;
-    }
+    if (View.Length() < 0x0B) return;
     const unsigned count = View.U8(0x04);
     size_t at = 0x05;
     for (unsigned i = 0; i < count; ++i) {
         const uint8_t length = View.U8(at);
         if (at + 1 > View.Length() || length < 0x05 || at + length > View.Length()) {
-            TSection& bad = Structure.Sections.emplace_back();
-            bad.Title = "Additional Information " + std::to_string(i + 1) + ": Invalid";
+            Structure.Sections.emplace_back().Title = "Additional Information " + std::to_string(i + 1);
             break;
         }
         TSection& section = Structure.Sections.emplace_back();
@@ -220,7 +217,6 @@ void DescribeAdditionalInformation(const TView& View, TStructure& Structure) {
         }
         at += length;
     }
-    if (Structure.Sections.empty()) Structure.Sections.emplace_back().Title = "Additional Information";
 }
 
 // --- 41 Onboard Devices Extended Information ---------------------------------------
@@ -262,6 +258,7 @@ bool TpmVendorField(const TView& View, const TFieldSpec& Spec, TField& Field) {
         Field.Text += (c < 0x20 || c >= 0x7F) ? '.' : static_cast<char>(c);
     }
     Field.Raw = View.U32(Spec.Offset);
+    Field.EmptyValue = true;
     return true;
 }
 
@@ -314,6 +311,111 @@ constexpr TFieldSpec kTpmFields[] = {
     {.Name = "OEM-specific Information", .Offset = 0x1B, .Width = 4, .Kind = TKind::Hex, .MinLength = 0x1F},
 };
 
+// --- 44 Processor Additional Information -----------------------------------------
+
+constexpr TCodeRow kProcessorArchitectureRows[] = {
+    {0x00, "Reserved"},
+    {0x01, "IA32 (x86)"},
+    {0x02, "x64 (x86-64, Intel64, AMD64, EM64T)"},
+    {0x03, "Intel Itanium architecture"},
+    {0x04, "32-bit ARM (Aarch32)"},
+    {0x05, "64-bit ARM (Aarch64)"},
+    {0x06, "32-bit RISC-V (RV32)"},
+    {0x07, "64-bit RISC-V (RV64)"},
+    {0x08, "128-bit RISC-V (RV128)"},
+    {0x09, "32-bit LoongArch (LoongArch32)"},
+    {0x0A, "64-bit LoongArch (LoongArch64)"},
+};
+static_assert(IsSortedRows(kProcessorArchitectureRows));
+constexpr TCodeTable kProcessorArchitecture{kProcessorArchitectureRows};
+
+// The processor-specific block as hex lines of 16 bytes, as far as it fits.
+bool ProcessorBlockField(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const auto block = View.Bytes(Spec.Offset, View.U8(0x06));
+    for (size_t i = 0; i < block.size(); i += 16) Field.Items.push_back(HexBytes(block.subspan(i, std::min<size_t>(16, block.size() - i))));
+    return !block.empty();
+}
+
+constexpr TFieldSpec kProcessorAdditionalFields[] = {
+    {.Name = "Referenced Handle", .Offset = 0x04, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x08},
+    {.Name = "Block Length", .Offset = 0x06, .MinLength = 0x08},
+    {.Name = "Processor Type", .Offset = 0x07, .Kind = TKind::Code, .Codes = &kProcessorArchitecture, .MinLength = 0x08},
+    {.Name = "Processor-specific Data", .Offset = 0x08, .Kind = TKind::Custom, .Custom = ProcessorBlockField,
+     .MinLength = 0x09},
+};
+
+// --- 45 Firmware Inventory Information -------------------------------------------
+
+constexpr TCodeRow kFirmwareStateRows[] = {
+    {1, "Other"},  {2, "Unknown"},          {3, "Disabled"},         {4, "Enabled"},
+    {5, "Absent"}, {6, "Stand-by Offline"}, {7, "Stand-by Spare"},   {8, "Unavailable Offline"},
+};
+static_assert(IsSortedRows(kFirmwareStateRows));
+constexpr TCodeTable kFirmwareState{kFirmwareStateRows};
+
+bool ImageSizeField(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const uint64_t size = View.U64(Spec.Offset);
+    Field.Raw = size;
+    if (size == ~uint64_t{0}) Field.Text = "Unknown";
+    else if (size == 0) Field.Text = "None";
+    else SetSize(Field, size);
+    return true;
+}
+
+bool FirmwareCharacteristicsField(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const uint16_t v = View.U16(Spec.Offset);
+    Field.Raw = v;
+    Field.Items.push_back(std::string("Updatable: ") + ((v & 1) ? "Yes" : "No"));
+    Field.Items.push_back(std::string("Write-Protect: ") + ((v & 2) ? "Yes" : "No"));
+    return true;
+}
+
+// The count, with the handles as items, when they all fit.
+bool AssociatedComponentsField(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const unsigned count = View.U8(Spec.Offset);
+    if (Spec.Offset + 1u + 2u * count > View.Length()) return false;
+    Field.Raw = count;
+    Field.Value = count;
+    Field.Text = std::to_string(count);
+    for (unsigned i = 0; i < count; ++i) Field.Items.push_back(HexText(View.U16(Spec.Offset + 1 + 2 * i), 4));
+    return true;
+}
+
+constexpr TFieldSpec kFirmwareInventoryFields[] = {
+    {.Name = "Firmware Component Name", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x18},
+    {.Name = "Firmware Version", .Offset = 0x05, .Kind = TKind::String, .MinLength = 0x18},
+    {.Name = "Firmware ID", .Offset = 0x07, .Kind = TKind::String, .MinLength = 0x18},
+    {.Name = "Release Date", .Offset = 0x09, .Kind = TKind::String, .MinLength = 0x18},
+    {.Name = "Manufacturer", .Offset = 0x0A, .Kind = TKind::String, .MinLength = 0x18},
+    {.Name = "Lowest Supported Firmware Version", .Offset = 0x0B, .Kind = TKind::String, .MinLength = 0x18},
+    {.Name = "Image Size", .Offset = 0x0C, .Width = 8, .Kind = TKind::Custom, .Unit = "bytes",
+     .Custom = ImageSizeField, .MinLength = 0x18},
+    {.Name = "Characteristics", .Offset = 0x14, .Width = 2, .Kind = TKind::Custom,
+     .Custom = FirmwareCharacteristicsField, .MinLength = 0x18},
+    {.Name = "State", .Offset = 0x16, .Kind = TKind::Code, .Codes = &kFirmwareState, .MinLength = 0x18},
+    {.Name = "Associated Components", .Offset = 0x17, .Kind = TKind::Custom, .Custom = AssociatedComponentsField,
+     .MinLength = 0x18},
+};
+
+// --- 46 String Property ------------------------------------------------------------
+
+bool StringPropertyIdField(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const uint16_t id = View.U16(Spec.Offset);
+    Field.Raw = id;
+    if (id == 1) Field.Text = "UEFI device path";
+    else if (id >= 0xC000) Field.Text = "OEM-specific (" + HexText(id, 4) + ")";
+    else if (id >= 0x8000) Field.Text = "Vendor-specific (" + HexText(id, 4) + ")";
+    else Field.Text = "Reserved (" + HexText(id, 4) + ")";
+    return true;
+}
+
+constexpr TFieldSpec kStringPropertyFields[] = {
+    {.Name = "String Property ID", .Offset = 0x04, .Width = 2, .Kind = TKind::Custom, .Custom = StringPropertyIdField,
+     .MinLength = 0x09},
+    {.Name = "String Property Value", .Offset = 0x06, .Kind = TKind::String, .MinLength = 0x09},
+    {.Name = "Parent Handle", .Offset = 0x07, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x09},
+};
+
 }  // namespace
 
 // --- Shared code tables ---------------------------------------------------------
@@ -322,7 +424,7 @@ constexpr TCodeRow kOnboardDeviceTypeRows[] = {
     {0x01, "Other"},          {0x02, "Unknown"},       {0x03, "Video"},          {0x04, "SCSI Controller"},
     {0x05, "Ethernet"},       {0x06, "Token Ring"},    {0x07, "Sound"},          {0x08, "PATA Controller"},
     {0x09, "SATA Controller"}, {0x0A, "SAS Controller"}, {0x0B, "Wireless LAN"}, {0x0C, "Bluetooth"},
-    {0x0D, "WWAN"},           {0x0E, "eMMC (embedded Multi-Media Controller)"}, {0x0F, "NVMe Controller"},
+    {0x0D, "WWAN"},           {0x0E, "eMMC"},          {0x0F, "NVMe Controller"},
     {0x10, "UFS Controller"},
 };
 static_assert(IsSortedRows(kOnboardDeviceTypeRows));
@@ -340,10 +442,20 @@ constexpr TTypeSpec kInterfaceSpecs[] = {
     {.Type = 40, .Name = "Additional Information", .Fields = {}, .Custom = DescribeAdditionalInformation},
     {.Type = 41, .Name = "Onboard Devices Extended Information", .Fields = {}, .Custom = DescribeOnboardExtended},
     {.Type = 43, .Name = "TPM Device", .Fields = kTpmFields},
+    {.Type = 44, .Name = "Processor Additional Information", .Fields = kProcessorAdditionalFields},
+    {.Type = 45, .Name = "Firmware Inventory Information", .Fields = kFirmwareInventoryFields},
+    {.Type = 46, .Name = "String Property", .Fields = kStringPropertyFields},
 };
 
 }  // namespace
 
-std::span<const TTypeSpec> SystemInterfaceSpecs() { return kInterfaceSpecs; }
+std::span<const TTypeSpec> SystemInterfaceSpecs() {
+    static const std::vector<TTypeSpec> all = [] {
+        std::vector<TTypeSpec> v(std::begin(kInterfaceSpecs), std::end(kInterfaceSpecs));
+        for (const TTypeSpec& spec : HostInterfaceSpecs()) v.push_back(spec);
+        return v;
+    }();
+    return all;
+}
 
 }  // namespace usmbios::describe::detail

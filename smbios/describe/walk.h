@@ -1,40 +1,89 @@
 #pragma once
 
 // The walk the description layer uses: structure by structure in table order,
-// stopping where the table ends or breaks.
+// stopping where the classic decoder stops, and the table's health as facts.
+//
+// Using it (text and JSON views):
+//   TTableWalk walk(table, count);   // count: the 2.x entry point's structure
+//                                    // count; nullopt for 3.x (stops after type 127)
+//   while (auto s = walk.Next()) {
+//       TStructure d = Describe(*s, context);  // a Truncated one has no sections:
+//                                    // RenderText prints "\t<TRUNCATED>"
+//       if shown: stdout << RenderText(d); unless quiet: each of d.Notices
+//                 (a fixed-up length, ...) to stderr with '\n'
+//   }
+//   const TTableHealth& h = walk.Health();   // complete once Next() gave nothing
+//   stderr << HealthText(h);         // unless quiet (-q, -s, --oem-string)
+// After a truncated structure the classic decoder also prints one "\n" to
+// stdout whether the structure was shown or not (even with -q and -s).
+// The JSON view carries TTableHealth's fields as they are.
 
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "smbios/describe/describe.h"
 
 namespace usmbios::describe {
 
+// Why a walk ended.
+enum class TWalkStop : uint8_t {
+    None,           // still walking
+    TableEnd,       // fewer than 4 bytes left
+    EndOfTable,     // after an end-of-table structure (no announced count)
+    CountReached,   // the announced number of structures was read
+    BadLength,      // a header Length below 4: the table is broken
+    StringsPastEnd  // a structure ran past the table's end (given as Truncated)
+};
+
+// What a finished walk found, as the classic decoder reports it.
+struct TTableHealth {
+    TWalkStop Stop = TWalkStop::None;
+    uint8_t BadLength = 0;            // the Length byte, when Stop is BadLength
+    uint32_t BadLengthOffset = 0;     // its structure's offset, likewise
+    uint32_t Structures = 0;          // structures the walk gave, a truncated one included
+    std::optional<uint32_t> AnnouncedCount;
+    uint32_t AnnouncedLength = 0;     // the table's size
+    uint64_t OccupiedLength = 0;      // bytes the walked structures span (may exceed the table)
+    // "Wrong DMI structures count/length" apply (never after BadLength). The
+    // length is wrong when it differs (announced count) or is exceeded (none).
+    bool CountMismatch = false;
+    bool LengthMismatch = false;
+};
+
 class TTableWalk {
 public:
-    enum class TStop : uint8_t {
-        None,          // still walking
-        TableEnd,      // fewer than 4 bytes left
-        BadLength,     // a header Length below 4
-        StringsPastEnd // a string set running past the table's end
-    };
+    using TStop = TWalkStop;
 
-    explicit TTableWalk(std::span<const uint8_t> Table) : FTable(Table) {}
+    // AnnouncedCount: the entry point's structure count (2.x entry points). With
+    // a count the walk reads that many and goes on past end-of-table
+    // structures; without one it stops after the first end-of-table structure.
+    explicit TTableWalk(std::span<const uint8_t> Table, std::optional<uint32_t> AnnouncedCount = std::nullopt);
 
-    // The next structure, or nothing once the walk has stopped (see Stop()).
+    // The next structure, or nothing once the walk has stopped (see Health()).
     std::optional<TRawStructure> Next();
-    TStop Stop() const { return FStop; }
+    TStop Stop() const { return FHealth.Stop; }
     // The Length byte of the structure that stopped the walk with BadLength.
-    uint8_t BadLengthValue() const { return FBadLength; }
+    uint8_t BadLengthValue() const { return FHealth.BadLength; }
     // Offset of the next structure to read.
-    uint32_t Offset() const { return FOffset; }
+    uint32_t Offset() const { return static_cast<uint32_t>(FOffset); }
+    // The table's health; complete once Next() has returned nothing.
+    const TTableHealth& Health() const { return FHealth; }
 
 private:
+    void Finish(TWalkStop Stop);
+
     std::span<const uint8_t> FTable;
-    uint32_t FOffset = 0;
-    TStop FStop = TStop::None;
-    uint8_t FBadLength = 0;
+    size_t FOffset = 0;
+    TTableHealth FHealth;
 };
+
+// The classic decoder's messages for the health, as it writes them to stderr:
+// "Invalid entry length (N). DMI table is broken! Stop.\n\n", or
+// "Wrong DMI structures count: A announced, only D decoded.\n" followed by
+// "Wrong DMI structures length: A bytes announced, structures occupy O bytes.\n"
+// as they apply; "" for a sound table.
+std::string HealthText(const TTableHealth& Health);
 
 }  // namespace usmbios::describe

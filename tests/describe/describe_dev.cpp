@@ -53,12 +53,19 @@ int main(int argc, char** argv) {
         std::ofstream(binOut, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
                                                        static_cast<std::streamsize>(image.size()));
     }
-    d::TTableWalk walk(table);
+    d::TTableWalk walk(table, nimra_test::AnnouncedCount(table, context.Major));
     std::string out;
     while (auto s = walk.Next()) {
         d::TStructure described = d::Describe(*s, context);
-        if (types.empty() || types.count(s->Type())) d::RenderText(described, out);
+        const bool shown = types.empty() || types.count(s->Type());
+        if (shown) {
+            for (const std::string& notice : described.Notices) std::fprintf(stderr, "%s\n", notice.c_str());
+            d::RenderText(described, out);
+        } else if (s->Truncated) {
+            out += '\n';
+        }
     }
     std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fputs(d::HealthText(walk.Health()).c_str(), stderr);
     return 0;
 }

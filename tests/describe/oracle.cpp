@@ -19,12 +19,7 @@ Bytes DumpBinImage(const Bytes& Table, uint8_t Major, uint8_t Minor, uint8_t Doc
     if (Major >= 3) {
         image = EntryPoint3(Major, Minor, static_cast<uint32_t>(Table.size()), 0x20, DocRevision);
     } else {
-        uint16_t count = 0;
-        d::TTableWalk walk(Table);
-        while (auto s = walk.Next()) {
-            ++count;
-            if (s->Type() == 127) break;
-        }
+        const uint32_t count = AnnouncedCount(Table, Major).value_or(0);
         image = EntryPoint2(Major, Minor, static_cast<uint16_t>(Table.size()), 0x20);
         image[0x1C] = static_cast<uint8_t>(count);
         image[0x1D] = static_cast<uint8_t>(count >> 8);
@@ -34,6 +29,13 @@ Bytes DumpBinImage(const Bytes& Table, uint8_t Major, uint8_t Minor, uint8_t Doc
     image.resize(0x20, 0);
     image.insert(image.end(), Table.begin(), Table.end());
     return image;
+}
+
+std::optional<uint32_t> AnnouncedCount(const Bytes& Table, uint8_t Major) {
+    if (Major >= 3) return std::nullopt;
+    d::TTableWalk walk(Table);
+    while (walk.Next()) {}
+    return walk.Health().Structures;
 }
 
 bool OracleAvailable() {
@@ -68,11 +70,12 @@ std::string DescribedText(const Bytes& Table, uint8_t Major, uint8_t Minor, cons
     d::TContext context;
     context.Major = Major;
     context.Minor = Minor;
-    d::TTableWalk walk(Table);
+    d::TTableWalk walk(Table, AnnouncedCount(Table, Major));
     std::string out;
     while (auto s = walk.Next()) {
         const d::TStructure described = d::Describe(*s, context);
         if (Types.empty() || Types.count(s->Type())) d::RenderText(described, out);
+        else if (s->Truncated) out += '\n';
     }
     return out;
 }

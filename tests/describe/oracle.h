@@ -4,6 +4,7 @@
 // as a --dump-bin image, decoded by both, and the structure lines compared.
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +16,10 @@ using Bytes = std::vector<uint8_t>;
 // The table as a --dump-bin image: an entry point of the version at offset 0
 // ("_SM3_" from 3.0 on, else "_SM_" with the structure count), the table at 20h.
 Bytes DumpBinImage(const Bytes& Table, uint8_t Major, uint8_t Minor, uint8_t DocRevision = 0);
+
+// The structure count a --dump-bin image announces for the table: for 2.x
+// versions the structures up to the first end-of-table one, none for 3.x.
+std::optional<uint32_t> AnnouncedCount(const Bytes& Table, uint8_t Major);
 
 // True when the oracle (dmidecode) can be run.
 bool OracleAvailable();
