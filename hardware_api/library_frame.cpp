@@ -7,18 +7,14 @@
 // call holding the library's lock, and the platform's rule is to do no work.
 // On Linux, exit() runs the exit handlers while other threads still run, and
 // the ELF destructor after them; threads may still be reading the kept
-// buffers, so the destructor of an exiting process finalises the units but
-// leaves the buffers to the system.
+// buffers, so in an exiting process the release leaves them to the system
+// (process_exit.h).
 
 #include "hardware_api/hardware_api.h"
 #include "hardware_api/units.h"
 
-#include <atomic>
-
 #if defined(_WIN32)
 #include <windows.h>
-#else
-#include <stdlib.h>
 #endif
 
 #if defined(NIMRA_LIFECYCLE_TRACE)
@@ -47,16 +43,14 @@ void LoadUnits() {
     NIMRA_TRACE("Makehash+");
 }
 
-void UnloadUnits(bool ReleaseState) {
+void UnloadUnits() {
     nimra_makehash_finalize();
     NIMRA_TRACE("Makehash-");
     nimra_usmbios_finalization();
     NIMRA_TRACE("uSMBIOS-");
     nimra_hardwareutils_finalize();
     NIMRA_TRACE("Hardwareutils-");
-    if (!ReleaseState) return;
-    nimra::units::ReleaseFingerprintState();
-    NIMRA_TRACE("released");
+    if (nimra::units::ReleaseFingerprintState()) NIMRA_TRACE("released");
 }
 
 }  // namespace
@@ -70,7 +64,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD Reason, LPVOID Reserved) {
         return EntryHook();
     case DLL_PROCESS_DETACH: {
         const bool result = EntryHook();
-        if (Reserved == nullptr) UnloadUnits(true);  // FreeLibrary, not process termination
+        if (Reserved == nullptr) UnloadUnits();  // FreeLibrary, not process termination
         return result;
     }
     default:
@@ -80,28 +74,14 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD Reason, LPVOID Reserved) {
 
 #else
 
-namespace {
-
-// Set by an exit handler the constructor registers. At exit() the handlers run
-// before the ELF destructors; at dlclose the destructor runs first, then the
-// library's handlers. So the destructor sees the flag only in an exiting process.
-std::atomic<bool> ProcessExiting{false};
-
-void NoteProcessExit() {
-    ProcessExiting.store(true);
-}
-
-}  // namespace
-
 __attribute__((constructor)) static void LibraryLoad() {
     LoadUnits();
-    atexit(NoteProcessExit);
     EntryHook();
 }
 
 __attribute__((destructor)) static void LibraryUnload() {
     EntryHook();
-    UnloadUnits(!ProcessExiting.load());
+    UnloadUnits();
 }
 
 #endif

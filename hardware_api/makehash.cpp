@@ -11,6 +11,7 @@
 #include "hardware_api/fingerprint.h"
 #include "hardware_api/last_error.h"
 #include "hardware_api/plain_lock.h"
+#include "hardware_api/process_exit.h"
 #include "hardware_api/units.h"
 
 #include <cstddef>
@@ -59,6 +60,7 @@ uint8_t HashBufferA[kHashBufferBytes]{};
 // A new kept buffer of Size bytes (under StateLock). Throws bad_alloc, leaving
 // the state as it was.
 void* KeepBlock(size_t Size) {
+    nimra::units::WatchProcessExit();
     auto* block = new TKeptBlock{KeptBlocks, nullptr};
     block->Memory = ::operator new(Size, std::nothrow);
     if (!block->Memory) {
@@ -201,7 +203,8 @@ int nimra::units::MakehashCounter() {
     return Counter;
 }
 
-void nimra::units::ReleaseFingerprintState() {
+bool nimra::units::ReleaseFingerprintState() {
+    if (ProcessExiting()) return false;
     const std::lock_guard<nimra::flat::TPlainLock> lock(StateLock);
     while (KeptBlocks) {
         TKeptBlock* block = KeptBlocks;
@@ -211,4 +214,5 @@ void nimra::units::ReleaseFingerprintState() {
     }
     LastHash = THardwareHash{};
     KeptText = nullptr;
+    return true;
 }

@@ -5,8 +5,9 @@
 namespace nimra::units {
 
 // Releases every kept fingerprint buffer and clears LastHash and the kept text
-// (the unload does this once; process exit does not).
-void ReleaseFingerprintState();
+// (the unload does this once), and says so; in an exiting process it leaves
+// them to the system and returns false (process_exit.h).
+bool ReleaseFingerprintState();
 
 // Current counters (0 at load; -1 after the load-time initialisation).
 int HardwareutilsCounter();

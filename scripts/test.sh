@@ -39,13 +39,13 @@ count() {
   [ "$f" -eq 0 ] || fail_notes+=("$name: $f failed (see $log)")
 }
 
-suite() {  # suite NAME BUILD_DIR CTEST_ARGS -- CMAKE_ARGS...
+suite() {  # [targets="T..."] suite NAME BUILD_DIR CTEST_ARGS -- CMAKE_ARGS...
   local name=$1 dir=$2 ctest_args=$3; shift 3
   local log="$root/build/$name.log"
   mkdir -p "$root/build"
   echo "== $name"
   if ! cmake -S "$root" -B "$dir" -G Ninja "$@" >"$log" 2>&1 ||
-     ! cmake --build "$dir" -j "$jobs" >>"$log" 2>&1; then
+     ! cmake --build "$dir" -j "$jobs" ${targets:+--target $targets} >>"$log" 2>&1; then
     tail -30 "$log"
     failed=$((failed + 1)); fail_notes+=("$name: build failed (see $log)")
     return
@@ -57,6 +57,9 @@ suite() {  # suite NAME BUILD_DIR CTEST_ARGS -- CMAKE_ARGS...
 
 suite native build/native "-j $jobs --timeout 300" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 suite sanitize build/asan "-j $jobs --timeout 300" -DCMAKE_BUILD_TYPE=Debug -DNIMRA_SANITIZE=ON
+# ThreadSanitizer: the library and the 16-thread host only.
+targets="dll_thread_host" suite threads build/tsan "-L threads --timeout 600" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNIMRA_TSAN=ON
 suite windows build/mingw "-j 2 --timeout 600" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake"
 suite fuzz build/fuzz "-j $jobs -L fuzz --timeout 600" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

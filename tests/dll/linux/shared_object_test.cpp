@@ -2,7 +2,6 @@
 // steps of the ELF constructor and destructor, and the flat functions over
 // real tables through the library's own copy of the reader.
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,46 +13,13 @@
 #include "lifecycle_sink.h"
 #include "smbios/errors.h"
 #include "support/entry_points.h"
+#include "traced_library.h"
 
 using nimra_dll_test::Bytes;
 
-namespace {
-
-constexpr const char* kFlatAndUnitNames[] = {
-    "nimra_hardware_guid",          "get_hash",
-    "get_str_hash",                 "get_str_hashA",
-    "nimra_get_cpu_id",             "nimra_hardwareutils_initialize",
-    "nimra_hardwareutils_finalize", "nimra_makehash_initialize",
-    "nimra_makehash_finalize",      "nimra_usmbios_initialization",
-    "nimra_usmbios_finalization",
-};
-
-// The live source's test seam, exported only by the traced test build.
-constexpr const char* kSeamSymbol =
-    "_ZN7usmbios6detail24SetKernelTablesDirectoryERKNSt7__cxx1112basic_stringIcSt11char_"
-    "traitsIcESaIcEEE";
-
-class TLibrary {
-public:
-    explicit TLibrary(const char* Path) : FHandle(dlopen(Path, RTLD_NOW | RTLD_LOCAL)) {}
-    ~TLibrary() { Close(); }
-    TLibrary(const TLibrary&) = delete;
-    TLibrary& operator=(const TLibrary&) = delete;
-    void* Handle() const { return FHandle; }
-    template <class F>
-    F* Symbol(const char* Name) const {
-        return reinterpret_cast<F*>(dlsym(FHandle, Name));
-    }
-    void Close() {
-        if (FHandle) dlclose(FHandle);
-        FHandle = nullptr;
-    }
-
-private:
-    void* FHandle;
-};
-
-}  // namespace
+using nimra_dll_test::kFlatAndUnitNames;
+using nimra_dll_test::kSeamSymbol;
+using nimra_dll_test::TLibrary;
 
 TEST(SharedObject, ExportsTheFlatFunctionsAndUnitEntriesOnly) {
     TLibrary library(NIMRA_SO_PATH);
