@@ -1,7 +1,337 @@
+// Processor Information (4), and the family list of types 4-7 (the memory
+// controller, module and cache descriptions live in types_memory_cache.cpp).
+
+#include <algorithm>
+#include <cctype>
+
+#include "smbios/describe/format.h"
+#include "smbios/describe/processor_codes.h"
 #include "smbios/describe/spec.h"
+#include "smbios/describe/types_processor.h"
 
 namespace usmbios::describe::detail {
 
-std::span<const TTypeSpec> ProcessorSpecs() { return {}; }
+namespace {
+
+constexpr TCodeRow ProcessorTypeRows[] = {
+    {0x01, "Other"},         {0x02, "Unknown"},       {0x03, "Central Processor"},
+    {0x04, "Math Processor"}, {0x05, "DSP Processor"}, {0x06, "Video Processor"},
+};
+static_assert(IsSortedRows(ProcessorTypeRows));
+constexpr TCodeTable ProcessorTypes{ProcessorTypeRows};
+
+constexpr TCodeRow StatusRows[] = {
+    {0x00, "Unknown"}, {0x01, "Enabled"}, {0x02, "Disabled By User"}, {0x03, "Disabled By BIOS"},
+    {0x04, "Idle"},    {0x07, "Other"},
+};
+static_assert(IsSortedRows(StatusRows));
+constexpr TCodeTable Statuses{StatusRows};
+
+constexpr TBitRow CharacteristicRows[] = {
+    {2, "64-bit capable"},
+    {3, "Multi-Core"},
+    {4, "Hardware Thread"},
+    {5, "Execute Protection"},
+    {6, "Enhanced Virtualization"},
+    {7, "Power/Performance Control"},
+    {8, "128-bit Capable"},
+    {9, "Arm64 SoC ID"},
+};
+constexpr TBitTable Characteristics{CharacteristicRows};
+
+// CPUID leaf 1 EDX feature flags.
+constexpr TBitRow FlagRows[] = {
+    {0, "FPU (Floating-point unit on-chip)"},
+    {1, "VME (Virtual mode extension)"},
+    {2, "DE (Debugging extension)"},
+    {3, "PSE (Page size extension)"},
+    {4, "TSC (Time stamp counter)"},
+    {5, "MSR (Model specific registers)"},
+    {6, "PAE (Physical address extension)"},
+    {7, "MCE (Machine check exception)"},
+    {8, "CX8 (CMPXCHG8 instruction supported)"},
+    {9, "APIC (On-chip APIC hardware supported)"},
+    {11, "SEP (Fast system call)"},
+    {12, "MTRR (Memory type range registers)"},
+    {13, "PGE (Page global enable)"},
+    {14, "MCA (Machine check architecture)"},
+    {15, "CMOV (Conditional move instruction supported)"},
+    {16, "PAT (Page attribute table)"},
+    {17, "PSE-36 (36-bit page size extension)"},
+    {18, "PSN (Processor serial number present and enabled)"},
+    {19, "CLFSH (CLFLUSH instruction supported)"},
+    {21, "DS (Debug store)"},
+    {22, "ACPI (ACPI supported)"},
+    {23, "MMX (MMX technology supported)"},
+    {24, "FXSR (FXSAVE and FXSTOR instructions supported)"},
+    {25, "SSE (Streaming SIMD extensions)"},
+    {26, "SSE2 (Streaming SIMD extensions 2)"},
+    {27, "SS (Self-snoop)"},
+    {28, "HTT (Multi-threading)"},
+    {29, "TM (Thermal monitor supported)"},
+    {31, "PBE (Pending break enabled)"},
+};
+constexpr TBitTable Flags{FlagRows};
+
+// The family code: the byte at 06h, or the word at 28h when the byte says
+// so (FEh) and the structure has it.
+uint16_t FamilyCode(const TView& View) {
+    const uint8_t family = View.U8(0x06);
+    if (family == 0xFE && View.Length() >= 0x2A) return View.U16(0x28);
+    return family;
+}
+
+bool ContainsNoCase(std::string_view Text, std::string_view Part) {
+    return std::search(Text.begin(), Text.end(), Part.begin(), Part.end(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           }) != Text.end();
+}
+
+bool Family(const TView& View, const TFieldSpec&, TField& Field) {
+    const uint16_t code = FamilyCode(View);
+    Field.Raw = code;
+    if (code == 0xBE) {  // shared by two makers' families
+        const std::string_view maker = View.RawString(View.U8(0x07));
+        Field.Text = ContainsNoCase(maker, "Intel") ? "Core 2" : ContainsNoCase(maker, "AMD") ? "K7" : "Core 2 or K7";
+        return true;
+    }
+    Field.Text = std::string(CodeText(ProcessorFamilies, code));
+    return true;
+}
+
+// How the ID field reads for the family.
+enum class TSignature : uint8_t { None, I386, I486, Intel, Amd, Arm };
+
+struct TFamilyRange {
+    uint16_t First, Last;
+    TSignature Kind;
+};
+
+constexpr TFamilyRange SignatureRanges[] = {
+    {0x005, 0x005, TSignature::I386},  {0x006, 0x006, TSignature::I486},  {0x00B, 0x015, TSignature::Intel},
+    {0x018, 0x01D, TSignature::Amd},   {0x01F, 0x01F, TSignature::Amd},   {0x028, 0x02F, TSignature::Intel},
+    {0x038, 0x03F, TSignature::Amd},   {0x046, 0x04F, TSignature::Amd},   {0x066, 0x06B, TSignature::Amd},
+    {0x083, 0x08F, TSignature::Amd},   {0x0A1, 0x0B3, TSignature::Intel}, {0x0B5, 0x0B5, TSignature::Intel},
+    {0x0B6, 0x0B7, TSignature::Amd},   {0x0B9, 0x0C7, TSignature::Intel}, {0x0CD, 0x0CF, TSignature::Intel},
+    {0x0D2, 0x0DB, TSignature::Intel}, {0x0DD, 0x0E0, TSignature::Intel}, {0x0E4, 0x0EF, TSignature::Amd},
+    {0x100, 0x102, TSignature::Arm},   {0x118, 0x119, TSignature::Arm},   {0x300, 0x307, TSignature::Intel},
+};
+
+// Families "Other" and "Unknown" are read as x86 when the version string
+// names one of these processors.
+constexpr struct {
+    std::string_view Version;
+    bool Prefix;
+    TSignature Kind;
+} VersionHints[] = {
+    {"Pentium III MMX", true, TSignature::Intel},
+    {"Intel(R) Core(TM)2", true, TSignature::Intel},
+    {"Intel(R) Pentium(R)", true, TSignature::Intel},
+    {"Genuine Intel(R) CPU U1400", false, TSignature::Intel},
+    {"AMD Athlon(TM)", true, TSignature::Amd},
+    {"AMD Opteron(tm)", true, TSignature::Amd},
+    {"Dual-Core AMD Opteron(tm)", true, TSignature::Amd},
+};
+
+TSignature SignatureKind(const TView& View) {
+    const uint16_t family = FamilyCode(View);
+    for (const TFamilyRange& range : SignatureRanges)
+        if (family >= range.First && family <= range.Last) return range.Kind;
+    if (family == 0x01 || family == 0x02) {
+        const std::string_view version = View.RawString(View.U8(0x10));
+        for (const auto& hint : VersionHints)
+            if (hint.Prefix ? version.substr(0, hint.Version.size()) == hint.Version : version == hint.Version)
+                return hint.Kind;
+    }
+    return TSignature::None;
+}
+
+bool ProcessorId(const TView& View, const TFieldSpec&, TField& Field) {
+    Field.Raw = View.U64(0x08);
+    Field.Text = HexBytes(View.Bytes(0x08, 8));
+    return true;
+}
+
+std::string Fields(std::initializer_list<std::pair<const char*, unsigned>> Parts) {
+    std::string out;
+    for (const auto& [name, value] : Parts) {
+        if (!out.empty()) out += ", ";
+        out += name;
+        out += ' ';
+        out += std::to_string(value);
+    }
+    return out;
+}
+
+// The processor's identification as its family defines it: x86 CPUID leaf 1
+// EAX (with the makers' different use of the extended family and model), the
+// 386 and 486 reset signatures, or the Arm main ID register.
+bool Signature(const TView& View, const TFieldSpec&, TField& Field) {
+    const uint32_t eax = View.U32(0x08);
+    const unsigned low = eax & 0xFFFF;
+    switch (SignatureKind(View)) {
+        case TSignature::None: return false;
+        case TSignature::I386:
+            Field.Text = Fields({{"Type", (low >> 12) & 0xF},
+                                 {"Family", (low >> 8) & 0xF},
+                                 {"Major Stepping", (low >> 4) & 0xF},
+                                 {"Minor Stepping", low & 0xF}});
+            break;
+        case TSignature::I486:
+            Field.Text = Fields({{"Type", (low >> 12) & 0x3},
+                                 {"Family", (low >> 8) & 0xF},
+                                 {"Model", (low >> 4) & 0xF},
+                                 {"Stepping", low & 0xF}});
+            break;
+        case TSignature::Intel:
+            Field.Text = Fields({{"Type", (eax >> 12) & 0x3},
+                                 {"Family", ((eax >> 20) & 0xFF) + ((eax >> 8) & 0xF)},
+                                 {"Model", (((eax >> 16) & 0xF) << 4) + ((eax >> 4) & 0xF)},
+                                 {"Stepping", eax & 0xF}});
+            break;
+        case TSignature::Amd: {
+            const unsigned base = (eax >> 8) & 0xF;
+            const bool extended = base == 0xF;
+            Field.Text = Fields({{"Family", base + (extended ? (eax >> 20) & 0xFF : 0)},
+                                 {"Model", (extended ? ((eax >> 16) & 0xF) << 4 : 0) + ((eax >> 4) & 0xF)},
+                                 {"Stepping", eax & 0xF}});
+            break;
+        }
+        case TSignature::Arm: {
+            if (eax == 0) return false;
+            char text[96];
+            std::snprintf(text, sizeof text, "Implementor 0x%02x, Variant 0x%x, Architecture %u, Part 0x%03x, Revision %u",
+                          eax >> 24, (eax >> 20) & 0xF, (eax >> 16) & 0xF, (eax >> 4) & 0xFFF, eax & 0xF);
+            Field.Text = text;
+            break;
+        }
+    }
+    Field.Raw = eax;
+    return true;
+}
+
+// The x86 feature flags (CPUID leaf 1 EDX), "None" when no defined flag is set.
+bool ProcessorFlags(const TView& View, const TFieldSpec&, TField& Field) {
+    const TSignature kind = SignatureKind(View);
+    if (kind != TSignature::Intel && kind != TSignature::Amd) return false;
+    const uint32_t edx = View.U32(0x0C);
+    Field.Raw = edx;
+    if ((edx & 0xBFEFFBFF) == 0) Field.Text = "None";
+    else BitItems(Flags, edx, Field.Items);
+    return true;
+}
+
+bool Status(const TView& View, const TFieldSpec&, TField& Field) {
+    const uint8_t code = View.U8(0x18);
+    Field.Raw = code;
+    Field.Text = code & 0x40 ? "Populated, " + std::string(CodeText(Statuses, code & 0x07)) : "Unpopulated";
+    return true;
+}
+
+// FFFFh: none given ("No L1 Cache" before SMBIOS 2.3).
+bool CacheHandle(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const uint16_t handle = View.U16(Spec.Offset);
+    Field.Raw = handle;
+    if (handle != 0xFFFF) Field.Text = HexText(handle, 4);
+    else if (View.VersionAtLeast(2, 3)) Field.Text = "Not Provided";
+    else Field.Text = "No L" + std::to_string((Spec.Offset - 0x1A) / 2 + 1) + " Cache";
+    return true;
+}
+
+// A count byte (0: not given, omitted) whose FFh defers to a 16-bit count at
+// Extended where the structure has one.
+bool Count(const TView& View, const TFieldSpec& Spec, TField& Field, size_t Extended) {
+    const uint8_t count = View.U8(Spec.Offset);
+    if (count == 0) return false;
+    const unsigned value = count == 0xFF && View.Length() >= Extended + 2 ? View.U16(Extended) : count;
+    Field.Raw = value;
+    Field.Value = value;
+    Field.Text = std::to_string(value);
+    return true;
+}
+bool CoreCount(const TView& View, const TFieldSpec& Spec, TField& Field) { return Count(View, Spec, Field, 0x2A); }
+bool CoreEnabled(const TView& View, const TFieldSpec& Spec, TField& Field) { return Count(View, Spec, Field, 0x2C); }
+bool ThreadCount(const TView& View, const TFieldSpec& Spec, TField& Field) { return Count(View, Spec, Field, 0x2E); }
+
+// "None" unless one of bits 2-7 is set; bits 8 and 9 are listed only beside them.
+bool ProcessorCharacteristics(const TView& View, const TFieldSpec&, TField& Field) {
+    const uint16_t bits = View.U16(0x26);
+    Field.Raw = bits;
+    if ((bits & 0x00FC) == 0) Field.Text = "None";
+    else BitItems(Characteristics, bits, Field.Items);
+    return true;
+}
+
+constexpr TFieldSpec ProcessorFields[] = {
+    {.Name = "Socket Designation", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x1A},
+    {.Name = "Type", .Offset = 0x05, .Kind = TKind::Code, .Codes = &ProcessorTypes, .MinLength = 0x1A},
+    {.Name = "Family", .Offset = 0x06, .Kind = TKind::Custom, .Custom = Family, .MinLength = 0x1A},
+    {.Name = "Manufacturer", .Offset = 0x07, .Kind = TKind::String, .MinLength = 0x1A},
+    {.Name = "ID", .Offset = 0x08, .Width = 8, .Kind = TKind::Custom, .Custom = ProcessorId, .MinLength = 0x1A},
+    {.Name = "Signature", .Offset = 0x08, .Width = 4, .Kind = TKind::Custom, .Custom = Signature, .MinLength = 0x1A},
+    {.Name = "Flags", .Offset = 0x0C, .Width = 4, .Kind = TKind::Custom, .Custom = ProcessorFlags, .MinLength = 0x1A},
+    {.Name = "Version", .Offset = 0x10, .Kind = TKind::String, .MinLength = 0x1A},
+    {.Name = "Voltage", .Offset = 0x11, .Kind = TKind::Custom, .Custom = LegacyVoltage, .MinLength = 0x1A},
+    {.Name = "External Clock", .Offset = 0x12, .Width = 2, .Kind = TKind::Decimal, .Unit = "MHz", .MinLength = 0x1A,
+     .Sentinel = 0, .SentinelText = "Unknown"},
+    {.Name = "Max Speed", .Offset = 0x14, .Width = 2, .Kind = TKind::Decimal, .Unit = "MHz", .MinLength = 0x1A,
+     .Sentinel = 0, .SentinelText = "Unknown"},
+    {.Name = "Current Speed", .Offset = 0x16, .Width = 2, .Kind = TKind::Decimal, .Unit = "MHz", .MinLength = 0x1A,
+     .Sentinel = 0, .SentinelText = "Unknown"},
+    {.Name = "Status", .Offset = 0x18, .Kind = TKind::Custom, .Custom = Status, .MinLength = 0x1A},
+    {.Name = "Upgrade", .Offset = 0x19, .Kind = TKind::Code, .Codes = &ProcessorUpgrades},
+    {.Name = "L1 Cache Handle", .Offset = 0x1A, .Width = 2, .Kind = TKind::Custom, .Custom = CacheHandle,
+     .MinLength = 0x20},
+    {.Name = "L2 Cache Handle", .Offset = 0x1C, .Width = 2, .Kind = TKind::Custom, .Custom = CacheHandle,
+     .MinLength = 0x20},
+    {.Name = "L3 Cache Handle", .Offset = 0x1E, .Width = 2, .Kind = TKind::Custom, .Custom = CacheHandle},
+    {.Name = "Serial Number", .Offset = 0x20, .Kind = TKind::String, .MinLength = 0x23},
+    {.Name = "Asset Tag", .Offset = 0x21, .Kind = TKind::String, .MinLength = 0x23},
+    {.Name = "Part Number", .Offset = 0x22, .Kind = TKind::String},
+    {.Name = "Core Count", .Offset = 0x23, .Kind = TKind::Custom, .Custom = CoreCount, .MinLength = 0x28},
+    {.Name = "Core Enabled", .Offset = 0x24, .Kind = TKind::Custom, .Custom = CoreEnabled, .MinLength = 0x28},
+    {.Name = "Thread Count", .Offset = 0x25, .Kind = TKind::Custom, .Custom = ThreadCount, .MinLength = 0x28},
+    {.Name = "Thread Enabled", .Offset = 0x30, .Width = 2, .Kind = TKind::Decimal, .Sentinel = 0},
+    {.Name = "Characteristics", .Offset = 0x26, .Width = 2, .Kind = TKind::Custom, .Custom = ProcessorCharacteristics},
+    {.Name = "Socket Type", .Offset = 0x32, .Kind = TKind::String},
+};
+
+}  // namespace
+
+bool LegacyVoltage(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const uint8_t code = View.U8(Spec.Offset);
+    Field.Raw = code;
+    Field.Unit = "mV";
+    if (code & 0x80) {
+        Field.Value = (code & 0x7F) * 100;
+        Field.Text = VoltageText(static_cast<uint32_t>(*Field.Value), 1);
+        return true;
+    }
+    static constexpr const char* Legacy[] = {"5.0 V", "3.3 V", "2.9 V"};
+    static constexpr int64_t LegacyMillivolts[] = {5000, 3300, 2900};
+    int count = 0;
+    for (unsigned bit = 0; bit < 3; ++bit) {
+        if (!(code & (1u << bit))) continue;
+        if (count++) Field.Text += ' ';
+        Field.Text += Legacy[bit];
+        Field.Value = LegacyMillivolts[bit];
+    }
+    if (count > 1) Field.Value.reset();  // a value only for a single voltage
+    if (Field.Text.empty()) {
+        Field.Text = "Unknown";
+        Field.Unit.clear();
+    }
+    return true;
+}
+
+std::span<const TTypeSpec> ProcessorSpecs() {
+    static const TTypeSpec specs[] = {
+        {4, "Processor Information", ProcessorFields},
+        MemoryControllerSpec(),
+        MemoryModuleSpec(),
+        CacheSpec(),
+    };
+    return specs;
+}
 
 }  // namespace usmbios::describe::detail

@@ -10,54 +10,14 @@
 namespace nimra_test {
 namespace {
 
-// Codes the current reference defines that the oracle prints otherwise. The
-// firmware types have none at present.
+// Codes the current reference defines that the oracle prints otherwise, by
+// code and by Length. The firmware types have none at present.
 const std::vector<TListedDifference> Listed = {};
+const std::vector<TListedDifference> LengthListed = {};
 
 const std::vector<std::string> Strings = {"Alpha", "Beta", "Gamma", "Delta", "Epsilon", "Zeta"};
 
-// The same structure cut at every Length from 4 up to its full size, handles 0..n.
-Bytes Truncations(uint8_t Type, const Bytes& Full) {
-    std::vector<Structure> structures;
-    for (size_t length = 4; length <= Full.size() + 4; ++length)
-        structures.push_back({Type, static_cast<uint16_t>(length),
-                              Bytes(Full.begin(), Full.begin() + static_cast<long>(length - 4)), Strings});
-    return Table(structures);
-}
-
-void ExpectSameAsOracle(const Bytes& Table, uint8_t Type, uint8_t Major = 3, uint8_t Minor = 0) {
-    EXPECT_EQ(OracleText(Table, Major, Minor, {"-t", std::to_string(Type)}),
-              DescribedText(Table, Major, Minor, {Type}));
-}
-
-void ExpectSweepMatches(const TCodeSweep& Sweep, const std::string& Field) {
-    const TListedComparison result = SweepCodes(Sweep, Field, Listed);
-    for (const std::string& line : result.Unlisted) ADD_FAILURE() << Field << ": " << line;
-    for (const std::string& entry : result.Unused) ADD_FAILURE() << "listed but equal: " << entry;
-}
-
-// A code table swept over all codes of a byte (or Last) at Offset of Body.
-void ExpectCodeTable(uint8_t Type, const Bytes& Body, size_t Offset, const std::string& Field,
-                     uint32_t Last = 0xFF, int Width = 1) {
-    ExpectSweepMatches({Type, Body, Strings, Offset, Width, CodesUpTo(Last)}, Field);
-}
-
-// Each bit of a Width-byte list on its own, then none and all.
-void ExpectBitList(uint8_t Type, const Bytes& Body, size_t Offset, int Width, const std::string& Field) {
-    std::vector<uint32_t> codes;
-    std::vector<Structure> structures;
-    for (int bit = -2; bit < 8 * Width; ++bit) {
-        Bytes body = Body;
-        for (int b = 0; b < Width; ++b) {
-            uint8_t v = bit == -1 ? 0xFF : 0;
-            if (bit >= 0 && bit / 8 == b) v = static_cast<uint8_t>(1u << (bit % 8));
-            body.at(Offset - 4 + static_cast<size_t>(b)) = v;
-        }
-        structures.push_back({Type, static_cast<uint16_t>(structures.size()), body, Strings});
-    }
-    SCOPED_TRACE(Field);
-    ExpectSameAsOracle(Table(structures), Type);
-}
+const TOracleSweeps Sweeps{Strings, Listed, LengthListed};
 
 Bytes BiosBody() {
     Bytes b = Body(0x1A);
@@ -79,7 +39,7 @@ Bytes BiosBody() {
 
 TEST(DescribeFirmware, BiosAtEveryLength) {
     if (!OracleAvailable()) GTEST_SKIP() << "dmidecode not installed";
-    ExpectSameAsOracle(Truncations(0, BiosBody()), 0);
+    Sweeps.Lengths(0, BiosBody());
 }
 
 TEST(DescribeFirmware, BiosSizesAddressesAndRevisions) {
@@ -101,13 +61,14 @@ TEST(DescribeFirmware, BiosSizesAddressesAndRevisions) {
         add(0xF000, 0xFF, extended, 1, 0, 0x1A);
     for (auto [major, minor] : {std::pair{0, 0}, {0xFF, 0xFF}, {0xFF, 0}, {0, 0xFF}, {0xFE, 0xFE}})
         add(0xF000, 0x3F, 0, static_cast<uint8_t>(major), static_cast<uint8_t>(minor), 0x1A);
-    ExpectSameAsOracle(Table(structures), 0);
+    ExpectEqualToOracle(structures);
 }
 
 TEST(DescribeFirmware, BiosCharacteristicBits) {
     if (!OracleAvailable()) GTEST_SKIP() << "dmidecode not installed";
-    ExpectBitList(0, BiosBody(), 0x0A, 8, "Characteristics");
-    ExpectBitList(0, BiosBody(), 0x12, 2, "Characteristics extension");
+    Sweeps.Bits(0, BiosBody(), 0x0A, 4, "Characteristics");
+    Sweeps.Bits(0, BiosBody(), 0x0E, 4, "Characteristics");
+    Sweeps.Bits(0, BiosBody(), 0x12, 2, "Characteristics");
 }
 
 Bytes SystemBody() {
@@ -124,7 +85,7 @@ TEST(DescribeFirmware, SystemAtEveryLengthAndUuidOrderByVersion) {
     if (!OracleAvailable()) GTEST_SKIP() << "dmidecode not installed";
     for (auto [major, minor] : {std::pair{2, 3}, {2, 5}, {2, 6}, {3, 0}}) {
         SCOPED_TRACE(std::to_string(major) + "." + std::to_string(minor));
-        ExpectSameAsOracle(Truncations(1, SystemBody()), 1, static_cast<uint8_t>(major), static_cast<uint8_t>(minor));
+        Sweeps.Lengths(1, SystemBody(), static_cast<uint8_t>(major), static_cast<uint8_t>(minor));
     }
 }
 
@@ -139,12 +100,12 @@ TEST(DescribeFirmware, SystemUuidSpecialValues) {
             structures.push_back({1, static_cast<uint16_t>(structures.size()), b, Strings});
         }
     }
-    ExpectSameAsOracle(Table(structures), 1, 2, 8);
+    ExpectEqualToOracle(structures, 2, 8);
 }
 
 TEST(DescribeFirmware, SystemWakeUpTypes) {
     if (!OracleAvailable()) GTEST_SKIP() << "dmidecode not installed";
-    ExpectCodeTable(1, SystemBody(), 0x18, "Wake-up Type");
+    Sweeps.Codes(1, SystemBody(), 0x18, "Wake-up Type");
 }
 
 Bytes BoardBody() {
@@ -162,16 +123,16 @@ Bytes BoardBody() {
 
 TEST(DescribeFirmware, BaseBoardAtEveryLength) {
     if (!OracleAvailable()) GTEST_SKIP() << "dmidecode not installed";
-    ExpectSameAsOracle(Truncations(2, BoardBody()), 2);
+    Sweeps.Lengths(2, BoardBody());
     Bytes none = BoardBody();
     none[0x0E - 4] = 0;
-    ExpectSameAsOracle(Truncations(2, Bytes(none.begin(), none.begin() + 0x0B)), 2);
+    Sweeps.Lengths(2, Bytes(none.begin(), none.begin() + 0x0B));
 }
 
 TEST(DescribeFirmware, BaseBoardFeaturesAndTypes) {
     if (!OracleAvailable()) GTEST_SKIP() << "dmidecode not installed";
-    ExpectBitList(2, BoardBody(), 0x09, 1, "Features");
-    ExpectCodeTable(2, BoardBody(), 0x0D, "Type");
+    Sweeps.Bits(2, BoardBody(), 0x09, 1, "Features");
+    Sweeps.Codes(2, BoardBody(), 0x0D, "Type");
 }
 
 // Two contained elements of RecordSize bytes each, then the SKU string.
@@ -199,7 +160,7 @@ TEST(DescribeFirmware, ChassisAtEveryLengthAndRecordSize) {
     if (!OracleAvailable()) GTEST_SKIP() << "dmidecode not installed";
     for (uint8_t size : {0, 1, 2, 3, 4}) {
         SCOPED_TRACE(size);
-        ExpectSameAsOracle(Truncations(3, ChassisBody(size)), 3);
+        Sweeps.Lengths(3, ChassisBody(size));
     }
 }
 
@@ -211,13 +172,13 @@ TEST(DescribeFirmware, ChassisCodeTables) {
     } tables[] = {{0x05, "Type"},  // with and without the lock bit
                   {0x09, "Boot-up State"}, {0x0A, "Power Supply State"}, {0x0B, "Thermal State"},
                   {0x0C, "Security Status"}, {0x11, "Height"}, {0x12, "Number Of Power Cords"}};
-    for (const auto& t : tables) ExpectCodeTable(3, ChassisBody(), t.Offset, t.Field);
+    for (const auto& t : tables) Sweeps.Codes(3, ChassisBody(), t.Offset, t.Field);
 }
 
 TEST(DescribeFirmware, ChassisElementKinds) {
     if (!OracleAvailable()) GTEST_SKIP() << "dmidecode not installed";
     // One structure per element type byte: board types below 80h, structure types above.
-    ExpectCodeTable(3, ChassisBody(), 0x15, "Contained Elements");
+    Sweeps.Codes(3, ChassisBody(), 0x15, "Contained Elements");
 }
 
 }  // namespace

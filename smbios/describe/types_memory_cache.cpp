@@ -1,0 +1,289 @@
+// Memory Controller (5), Memory Module (6) and Cache (7) Information.
+
+#include "smbios/describe/format.h"
+#include "smbios/describe/types_processor.h"
+
+namespace usmbios::describe::detail {
+
+namespace {
+
+// A bit list whose items go one per line, or "None" when no listed bit is set.
+bool ListOrNone(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const uint64_t bits = View.Load(Spec.Offset, Spec.Width);
+    Field.Raw = bits;
+    BitItems(*Spec.Bits, bits, Field.Items);
+    if (Field.Items.empty()) Field.Text = "None";
+    return true;
+}
+
+// The same on one line, separated by spaces.
+bool LineOrNone(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const uint64_t bits = View.Load(Spec.Offset, Spec.Width);
+    Field.Raw = bits;
+    std::vector<std::string> names;
+    BitItems(*Spec.Bits, bits, names);
+    for (const std::string& name : names) Field.Text += (Field.Text.empty() ? "" : " ") + name;
+    if (Field.Text.empty()) Field.Text = "None";
+    return true;
+}
+
+// --- Memory Controller Information --------------------------------------------
+
+constexpr TCodeRow ErrorDetectingRows[] = {
+    {0x01, "Other"},      {0x02, "Unknown"},    {0x03, "None"},        {0x04, "8-bit Parity"},
+    {0x05, "32-bit ECC"}, {0x06, "64-bit ECC"}, {0x07, "128-bit ECC"}, {0x08, "CRC"},
+};
+static_assert(IsSortedRows(ErrorDetectingRows));
+constexpr TCodeTable ErrorDetectingMethods{ErrorDetectingRows};
+
+constexpr TBitRow ErrorCorrectingRows[] = {
+    {0, "Other"},
+    {1, "Unknown"},
+    {2, "None"},
+    {3, "Single-bit Error Correcting"},
+    {4, "Double-bit Error Correcting"},
+    {5, "Error Scrubbing"},
+};
+constexpr TBitTable ErrorCorrecting{ErrorCorrectingRows};
+
+constexpr TCodeRow InterleaveRows[] = {
+    {0x01, "Other"},
+    {0x02, "Unknown"},
+    {0x03, "One-way Interleave"},
+    {0x04, "Two-way Interleave"},
+    {0x05, "Four-way Interleave"},
+    {0x06, "Eight-way Interleave"},
+    {0x07, "Sixteen-way Interleave"},
+};
+static_assert(IsSortedRows(InterleaveRows));
+constexpr TCodeTable Interleaves{InterleaveRows};
+
+constexpr TBitRow SpeedRows[] = {{0, "Other"}, {1, "Unknown"}, {2, "70 ns"}, {3, "60 ns"}, {4, "50 ns"}};
+constexpr TBitTable Speeds{SpeedRows};
+
+// Module types of both the controller's supported list and a module's type.
+constexpr TBitRow ModuleTypeRows[] = {
+    {0, "Other"}, {1, "Unknown"}, {2, "Standard"}, {3, "FPM"},       {4, "EDO"},   {5, "Parity"},
+    {6, "ECC"},   {7, "SIMM"},    {8, "DIMM"},     {9, "Burst EDO"}, {10, "SDRAM"},
+};
+constexpr TBitTable ModuleTypes{ModuleTypeRows};
+
+// Megabytes as shown: the text keeps the classic 32-bit arithmetic (2^n with
+// n taken modulo 32, products wrapping) so it reads as other tools print it;
+// Value holds the true size in bytes where n is below 32.
+void SetMegabytes(TField& Field, unsigned N, unsigned Factor) {
+    const uint32_t shown = (uint32_t{1} << (N & 31)) * Factor;
+    Field.Text = std::to_string(shown) + " MB";
+    if (N < 32) {
+        Field.Value = static_cast<int64_t>((uint64_t{Factor} << N) << 20);
+        Field.Unit = "bytes";
+    }
+}
+
+// 2^n MB.
+bool MaximumModuleSize(const TView& View, const TFieldSpec&, TField& Field) {
+    Field.Raw = View.U8(0x08);
+    SetMegabytes(Field, View.U8(0x08), 1);
+    return true;
+}
+
+// The largest module times the number of slots.
+bool MaximumTotalSize(const TView& View, const TFieldSpec&, TField& Field) {
+    SetMegabytes(Field, View.U8(0x08), View.U8(0x0E));
+    return true;
+}
+
+bool AssociatedSlots(const TView& View, const TFieldSpec&, TField& Field) {
+    const uint8_t count = View.U8(0x0E);
+    if (View.Length() < 0x0F + 2u * count) return false;
+    Field.Raw = count;
+    Field.Text = std::to_string(count);
+    for (unsigned i = 0; i < count; ++i) Field.Items.push_back(HexText(View.U16(0x0F + 2u * i), 4));
+    return true;
+}
+
+bool EnabledErrorCorrecting(const TView& View, const TFieldSpec&, TField& Field) {
+    const size_t at = 0x0F + 2u * View.U8(0x0E);
+    if (View.Length() < at + 1) return false;
+    const TFieldSpec spec{.Name = Field.Name, .Offset = static_cast<uint8_t>(at), .Bits = &ErrorCorrecting};
+    return ListOrNone(View, spec, Field);
+}
+
+constexpr TFieldSpec ControllerFields[] = {
+    {.Name = "Error Detecting Method", .Offset = 0x04, .Kind = TKind::Code, .Codes = &ErrorDetectingMethods,
+     .MinLength = 0x0F},
+    {.Name = "Error Correcting Capabilities", .Offset = 0x05, .Kind = TKind::Custom, .Bits = &ErrorCorrecting,
+     .Custom = ListOrNone, .MinLength = 0x0F},
+    {.Name = "Supported Interleave", .Offset = 0x06, .Kind = TKind::Code, .Codes = &Interleaves, .MinLength = 0x0F},
+    {.Name = "Current Interleave", .Offset = 0x07, .Kind = TKind::Code, .Codes = &Interleaves, .MinLength = 0x0F},
+    {.Name = "Maximum Memory Module Size", .Offset = 0x08, .Kind = TKind::Custom, .Custom = MaximumModuleSize,
+     .MinLength = 0x0F},
+    {.Name = "Maximum Total Memory Size", .Offset = 0x08, .Kind = TKind::Custom, .Custom = MaximumTotalSize,
+     .MinLength = 0x0F},
+    {.Name = "Supported Speeds", .Offset = 0x09, .Width = 2, .Kind = TKind::Custom, .Bits = &Speeds,
+     .Custom = ListOrNone, .MinLength = 0x0F},
+    {.Name = "Supported Memory Types", .Offset = 0x0B, .Width = 2, .Kind = TKind::Custom, .Bits = &ModuleTypes,
+     .Custom = ListOrNone, .MinLength = 0x0F},
+    {.Name = "Memory Module Voltage", .Offset = 0x0D, .Kind = TKind::Custom, .Custom = LegacyVoltage,
+     .MinLength = 0x0F},
+    {.Name = "Associated Memory Slots", .Offset = 0x0E, .Kind = TKind::Custom, .Custom = AssociatedSlots},
+    {.Name = "Enabled Error Correcting Capabilities", .Offset = 0x0F, .Kind = TKind::Custom,
+     .Custom = EnabledErrorCorrecting},
+};
+
+// --- Memory Module Information ------------------------------------------------
+
+// Two bank numbers in the nibbles, Fh where none is connected.
+bool BankConnections(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const uint8_t code = View.U8(Spec.Offset);
+    Field.Raw = code;
+    const unsigned high = code >> 4, low = code & 0x0F;
+    if (high != 0xF) Field.Text = std::to_string(high);
+    if (low != 0xF) Field.Text += (Field.Text.empty() ? "" : " ") + std::to_string(low);
+    if (Field.Text.empty()) Field.Text = "None";
+    return true;
+}
+
+// 2^n MB in bits 6-0 with the bank connection in bit 7; 7Dh-7Fh are states.
+bool ModuleSize(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const uint8_t code = View.U8(Spec.Offset);
+    Field.Raw = code;
+    const unsigned n = code & 0x7F;
+    if (n == 0x7F) {
+        Field.Text = "Not Installed";
+        return true;
+    }
+    if (n == 0x7D) Field.Text = "Not Determinable";
+    else if (n == 0x7E) Field.Text = "Disabled";
+    else SetMegabytes(Field, n, 1);
+    Field.Text += code & 0x80 ? " (Double-bank Connection)" : " (Single-bank Connection)";
+    return true;
+}
+
+bool ModuleErrorStatus(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const uint8_t code = View.U8(Spec.Offset);
+    Field.Raw = code;
+    static constexpr const char* States[] = {"OK", "Uncorrectable Errors", "Correctable Errors",
+                                             "Correctable and Uncorrectable Errors"};
+    Field.Text = code & 0x04 ? "See Event Log" : States[code & 0x03];
+    return true;
+}
+
+constexpr TFieldSpec ModuleFields[] = {
+    {.Name = "Socket Designation", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x0C},
+    {.Name = "Bank Connections", .Offset = 0x05, .Kind = TKind::Custom, .Custom = BankConnections, .MinLength = 0x0C},
+    {.Name = "Current Speed", .Offset = 0x06, .Kind = TKind::Decimal, .Unit = "ns", .MinLength = 0x0C, .Sentinel = 0,
+     .SentinelText = "Unknown"},
+    {.Name = "Type", .Offset = 0x07, .Width = 2, .Kind = TKind::Custom, .Bits = &ModuleTypes, .Custom = LineOrNone,
+     .MinLength = 0x0C},
+    {.Name = "Installed Size", .Offset = 0x09, .Kind = TKind::Custom, .Custom = ModuleSize, .MinLength = 0x0C},
+    {.Name = "Enabled Size", .Offset = 0x0A, .Kind = TKind::Custom, .Custom = ModuleSize, .MinLength = 0x0C},
+    {.Name = "Error Status", .Offset = 0x0B, .Kind = TKind::Custom, .Custom = ModuleErrorStatus},
+};
+
+// --- Cache Information --------------------------------------------------------
+
+constexpr TCodeRow CacheModeRows[] = {
+    {0, "Write Through"}, {1, "Write Back"}, {2, "Varies With Memory Address"}, {3, "Unknown"}};
+static_assert(IsSortedRows(CacheModeRows));
+constexpr TCodeTable CacheModes{CacheModeRows};
+
+constexpr TCodeRow CacheLocationRows[] = {{0, "Internal"}, {1, "External"}, {3, "Unknown"}};
+static_assert(IsSortedRows(CacheLocationRows));
+constexpr TCodeTable CacheLocations{CacheLocationRows};
+
+constexpr TBitRow SramTypeRows[] = {
+    {0, "Other"}, {1, "Unknown"}, {2, "Non-burst"}, {3, "Burst"}, {4, "Pipeline Burst"}, {5, "Synchronous"},
+    {6, "Asynchronous"},
+};
+constexpr TBitTable SramTypes{SramTypeRows};
+
+constexpr TCodeRow CacheErrorCorrectionRows[] = {
+    {0x01, "Other"}, {0x02, "Unknown"}, {0x03, "None"}, {0x04, "Parity"}, {0x05, "Single-bit ECC"},
+    {0x06, "Multi-bit ECC"},
+};
+static_assert(IsSortedRows(CacheErrorCorrectionRows));
+constexpr TCodeTable CacheErrorCorrection{CacheErrorCorrectionRows};
+
+constexpr TCodeRow CacheSystemTypeRows[] = {
+    {0x01, "Other"}, {0x02, "Unknown"}, {0x03, "Instruction"}, {0x04, "Data"}, {0x05, "Unified"},
+};
+static_assert(IsSortedRows(CacheSystemTypeRows));
+constexpr TCodeTable CacheSystemTypes{CacheSystemTypeRows};
+
+constexpr TCodeRow AssociativityRows[] = {
+    {0x01, "Other"},
+    {0x02, "Unknown"},
+    {0x03, "Direct Mapped"},
+    {0x04, "2-way Set-associative"},
+    {0x05, "4-way Set-associative"},
+    {0x06, "Fully Associative"},
+    {0x07, "8-way Set-associative"},
+    {0x08, "16-way Set-associative"},
+    {0x09, "12-way Set-associative"},
+    {0x0A, "24-way Set-associative"},
+    {0x0B, "32-way Set-associative"},
+    {0x0C, "48-way Set-associative"},
+    {0x0D, "64-way Set-associative"},
+    {0x0E, "20-way Set-associative"},
+};
+static_assert(IsSortedRows(AssociativityRows));
+constexpr TCodeTable Associativities{AssociativityRows};
+
+bool CacheConfiguration(const TView& View, const TFieldSpec&, TField& Field) {
+    const uint16_t code = View.U16(0x05);
+    Field.Raw = code;
+    Field.Text = std::string(code & 0x80 ? "Enabled" : "Disabled") + (code & 0x08 ? ", Socketed" : ", Not Socketed") +
+                 ", Level " + std::to_string((code & 0x07) + 1);
+    return true;
+}
+
+// The 16-bit size (1 kB or, with bit 15, 64 kB units), or from 1Bh on the
+// 32-bit size (bit 31 the granularity) that supersedes it.
+bool CacheSize(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const size_t wide = Spec.Offset == 0x07 ? 0x13 : 0x17;
+    uint64_t kilobytes;
+    if (View.Length() >= 0x1B) {
+        const uint32_t code = View.U32(wide);
+        Field.Raw = code;
+        kilobytes = uint64_t{code & 0x7FFFFFFF} * (code & 0x80000000 ? 64 : 1);
+    } else {
+        const uint16_t code = View.U16(Spec.Offset);
+        Field.Raw = code;
+        kilobytes = uint64_t{code & 0x7FFFu} * (code & 0x8000 ? 64 : 1);
+    }
+    SetSize(Field, kilobytes, 1);
+    return true;
+}
+
+constexpr TFieldSpec CacheFields[] = {
+    {.Name = "Socket Designation", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x0F},
+    {.Name = "Configuration", .Offset = 0x05, .Width = 2, .Kind = TKind::Custom, .Custom = CacheConfiguration,
+     .MinLength = 0x0F},
+    {.Name = "Operational Mode", .Offset = 0x05, .Width = 2, .Kind = TKind::Code, .Codes = &CacheModes,
+     .MinLength = 0x0F, .Mask = 0x3, .Shift = 8},
+    {.Name = "Location", .Offset = 0x05, .Width = 2, .Kind = TKind::Code, .Codes = &CacheLocations, .MinLength = 0x0F,
+     .Mask = 0x3, .Shift = 5},
+    {.Name = "Installed Size", .Offset = 0x09, .Width = 2, .Kind = TKind::Custom, .Custom = CacheSize,
+     .MinLength = 0x0F},
+    {.Name = "Maximum Size", .Offset = 0x07, .Width = 2, .Kind = TKind::Custom, .Custom = CacheSize,
+     .MinLength = 0x0F},
+    {.Name = "Supported SRAM Types", .Offset = 0x0B, .Width = 2, .Kind = TKind::Custom, .Bits = &SramTypes,
+     .Custom = ListOrNone, .MinLength = 0x0F},
+    {.Name = "Installed SRAM Type", .Offset = 0x0D, .Width = 2, .Kind = TKind::Custom, .Bits = &SramTypes,
+     .Custom = LineOrNone, .MinLength = 0x0F},
+    {.Name = "Speed", .Offset = 0x0F, .Kind = TKind::Decimal, .Unit = "ns", .MinLength = 0x13, .Sentinel = 0,
+     .SentinelText = "Unknown"},
+    {.Name = "Error Correction Type", .Offset = 0x10, .Kind = TKind::Code, .Codes = &CacheErrorCorrection,
+     .MinLength = 0x13},
+    {.Name = "System Type", .Offset = 0x11, .Kind = TKind::Code, .Codes = &CacheSystemTypes, .MinLength = 0x13},
+    {.Name = "Associativity", .Offset = 0x12, .Kind = TKind::Code, .Codes = &Associativities},
+};
+
+}  // namespace
+
+TTypeSpec MemoryControllerSpec() { return {5, "Memory Controller Information", ControllerFields}; }
+TTypeSpec MemoryModuleSpec() { return {6, "Memory Module Information", ModuleFields}; }
+TTypeSpec CacheSpec() { return {7, "Cache Information", CacheFields}; }
+
+}  // namespace usmbios::describe::detail
