@@ -1,7 +1,248 @@
-#include "smbios/describe/spec.h"
+// Descriptions of the memory structures: physical memory arrays (16), memory
+// devices (17, in types_memory_device.cpp), 32-bit memory errors (18) and the
+// mapped address ranges of arrays (19) and devices (20).
+
+#include "smbios/describe/format.h"
+#include "smbios/describe/types_memory.h"
 
 namespace usmbios::describe::detail {
 
-std::span<const TTypeSpec> MemorySpecs() { return {}; }
+bool ErrorInformationHandle(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const uint16_t handle = View.U16(Spec.Offset);
+    Field.Raw = handle;
+    Field.Text = handle == 0xFFFE ? "Not Provided" : handle == 0xFFFF ? "No Error" : HexText(handle, 4);
+    return true;
+}
+
+namespace {
+
+// --- 16: Physical Memory Array -----------------------------------------------
+
+constexpr TCodeRow ArrayLocationRows[] = {
+    {0x01, "Other"},
+    {0x02, "Unknown"},
+    {0x03, "System Board Or Motherboard"},
+    {0x04, "ISA Add-on Card"},
+    {0x05, "EISA Add-on Card"},
+    {0x06, "PCI Add-on Card"},
+    {0x07, "MCA Add-on Card"},
+    {0x08, "PCMCIA Add-on Card"},
+    {0x09, "Proprietary Add-on Card"},
+    {0x0A, "NuBus"},
+    {0xA0, "PC-98/C20 Add-on Card"},
+    {0xA1, "PC-98/C24 Add-on Card"},
+    {0xA2, "PC-98/E Add-on Card"},
+    {0xA3, "PC-98/Local Bus Add-on Card"},
+    {0xA4, "CXL Flexbus 1.0"},
+};
+static_assert(IsSortedRows(ArrayLocationRows));
+constexpr TCodeTable ArrayLocations{ArrayLocationRows};
+
+constexpr TCodeRow ArrayUseRows[] = {
+    {0x01, "Other"},         {0x02, "Unknown"},          {0x03, "System Memory"}, {0x04, "Video Memory"},
+    {0x05, "Flash Memory"},  {0x06, "Non-volatile RAM"}, {0x07, "Cache Memory"},
+};
+static_assert(IsSortedRows(ArrayUseRows));
+constexpr TCodeTable ArrayUses{ArrayUseRows};
+
+constexpr TCodeRow ErrorCorrectionRows[] = {
+    {0x01, "Other"},          {0x02, "Unknown"},        {0x03, "None"}, {0x04, "Parity"},
+    {0x05, "Single-bit ECC"}, {0x06, "Multi-bit ECC"},  {0x07, "CRC"},
+};
+static_assert(IsSortedRows(ErrorCorrectionRows));
+constexpr TCodeTable ErrorCorrections{ErrorCorrectionRows};
+
+// In kB; 80000000h defers to the extended capacity in bytes, unknown where
+// the structure is too short to hold it.
+bool MaximumCapacity(const TView& View, const TFieldSpec&, TField& Field) {
+    const uint32_t capacity = View.U32(0x07);
+    Field.Raw = capacity;
+    if (capacity != 0x80000000) SetSize(Field, capacity, 1);
+    else if (View.Length() >= 0x17) SetSize(Field, View.U64(0x0F));
+    else Field.Text = "Unknown";
+    return true;
+}
+
+constexpr TFieldSpec ArrayFields[] = {
+    {.Name = "Location", .Offset = 0x04, .Kind = TKind::Code, .Codes = &ArrayLocations, .MinLength = 0x0F},
+    {.Name = "Use", .Offset = 0x05, .Kind = TKind::Code, .Codes = &ArrayUses, .MinLength = 0x0F},
+    {.Name = "Error Correction Type", .Offset = 0x06, .Kind = TKind::Code, .Codes = &ErrorCorrections,
+     .MinLength = 0x0F},
+    {.Name = "Maximum Capacity", .Offset = 0x07, .Width = 4, .Kind = TKind::Custom, .Custom = MaximumCapacity,
+     .MinLength = 0x0F},
+    {.Name = "Error Information Handle", .Offset = 0x0B, .Width = 2, .Kind = TKind::Custom,
+     .Custom = ErrorInformationHandle, .MinLength = 0x0F},
+    {.Name = "Number Of Devices", .Offset = 0x0D, .Width = 2, .MinLength = 0x0F},
+};
+
+// --- 18: 32-bit Memory Error Information -------------------------------------
+
+constexpr TCodeRow ErrorTypeRows[] = {
+    {0x01, "Other"},
+    {0x02, "Unknown"},
+    {0x03, "OK"},
+    {0x04, "Bad Read"},
+    {0x05, "Parity Error"},
+    {0x06, "Single-bit Error"},
+    {0x07, "Double-bit Error"},
+    {0x08, "Multi-bit Error"},
+    {0x09, "Nibble Error"},
+    {0x0A, "Checksum Error"},
+    {0x0B, "CRC Error"},
+    {0x0C, "Corrected Single-bit Error"},
+    {0x0D, "Corrected Error"},
+    {0x0E, "Uncorrectable Error"},
+};
+static_assert(IsSortedRows(ErrorTypeRows));
+constexpr TCodeTable ErrorTypes{ErrorTypeRows};
+
+constexpr TCodeRow GranularityRows[] = {
+    {0x01, "Other"}, {0x02, "Unknown"}, {0x03, "Device Level"}, {0x04, "Memory Partition Level"},
+};
+static_assert(IsSortedRows(GranularityRows));
+constexpr TCodeTable Granularities{GranularityRows};
+
+constexpr TCodeRow OperationRows[] = {
+    {0x01, "Other"}, {0x02, "Unknown"}, {0x03, "Read"}, {0x04, "Write"}, {0x05, "Partial Write"},
+};
+static_assert(IsSortedRows(OperationRows));
+constexpr TCodeTable Operations{OperationRows};
+
+constexpr TFieldSpec ErrorFields[] = {
+    {.Name = "Type", .Offset = 0x04, .Kind = TKind::Code, .Codes = &ErrorTypes, .MinLength = 0x17},
+    {.Name = "Granularity", .Offset = 0x05, .Kind = TKind::Code, .Codes = &Granularities, .MinLength = 0x17},
+    {.Name = "Operation", .Offset = 0x06, .Kind = TKind::Code, .Codes = &Operations, .MinLength = 0x17},
+    {.Name = "Vendor Syndrome", .Offset = 0x07, .Width = 4, .Kind = TKind::Hex, .MinLength = 0x17, .Sentinel = 0,
+     .SentinelText = "Unknown"},
+    {.Name = "Memory Array Address", .Offset = 0x0B, .Width = 4, .Kind = TKind::Hex, .MinLength = 0x17,
+     .Sentinel = 0x80000000, .SentinelText = "Unknown"},
+    {.Name = "Device Address", .Offset = 0x0F, .Width = 4, .Kind = TKind::Hex, .MinLength = 0x17,
+     .Sentinel = 0x80000000, .SentinelText = "Unknown"},
+    {.Name = "Resolution", .Offset = 0x13, .Width = 4, .Kind = TKind::Hex, .MinLength = 0x17,
+     .Sentinel = 0x80000000, .SentinelText = "Unknown"},
+};
+
+// --- 19, 20: mapped address ranges -------------------------------------------
+
+// Where a range's addresses are: the 32-bit kB pair at 04h/08h, or the 64-bit
+// byte pair (at 0Fh in type 19, 13h in type 20) when the structure has it and
+// the 32-bit start is FFFFFFFFh.
+struct TRange {
+    bool Extended;
+    uint64_t Start, End;  // kB for the 32-bit pair, bytes for the extended one
+};
+
+TRange ReadRange(const TView& View) {
+    const size_t extended = View.Type() == 19 ? 0x0F : 0x13;
+    const uint32_t start = View.U32(0x04);
+    if (start == 0xFFFFFFFF && View.Length() >= extended + 16)
+        return {true, View.U64(extended), View.U64(extended + 8)};
+    return {false, start, View.U32(0x08)};
+}
+
+// The 32-bit pair in bytes as 11 hex digits; the extended pair as 16 and a
+// "k" after it, as the classic layout prints it.
+std::string AddressText(const TRange& Range, uint64_t Value, bool IsEnd) {
+    if (Range.Extended) return HexText(Value, 16) + "k";
+    return HexText(Value << 10 | (IsEnd ? 0x3FF : 0), 11);
+}
+
+bool RangeAddress(const TView& View, TField& Field, bool IsEnd) {
+    const TRange range = ReadRange(View);
+    const uint64_t value = IsEnd ? range.End : range.Start;
+    Field.Raw = value;
+    Field.Value = static_cast<int64_t>(range.Extended ? value : value << 10 | (IsEnd ? 0x3FF : 0));
+    Field.Unit = "bytes";
+    Field.Text = AddressText(range, value, IsEnd);
+    return true;
+}
+
+bool StartingAddress(const TView& View, const TFieldSpec&, TField& Field) {
+    return RangeAddress(View, Field, false);
+}
+bool EndingAddress(const TView& View, const TFieldSpec&, TField& Field) {
+    return RangeAddress(View, Field, true);
+}
+
+// End - start + 1, "Invalid" when that is 0 for the 32-bit pair, or when the
+// extended addresses are equal.
+bool RangeSize(const TView& View, const TFieldSpec&, TField& Field) {
+    const TRange range = ReadRange(View);
+    if (range.Extended) {
+        if (range.Start == range.End) {
+            Field.Text = "Invalid";
+            return true;
+        }
+        SetSize(Field, range.End - range.Start + 1);
+        return true;
+    }
+    const uint32_t size = static_cast<uint32_t>(range.End - range.Start + 1);
+    if (size == 0) Field.Text = "Invalid";
+    else SetSize(Field, size, 1);
+    return true;
+}
+
+// A position of FFh is unknown; a row position of 0 is not defined.
+bool Position(const TView& View, const TFieldSpec& Spec, TField& Field, std::string_view Zero) {
+    const uint8_t position = View.U8(Spec.Offset);
+    Field.Raw = position;
+    if (position == 0xFF) Field.Text = "Unknown";
+    else if (position == 0) Field.Text = std::string(Zero);
+    else {
+        Field.Value = position;
+        Field.Text = std::to_string(position);
+    }
+    return true;
+}
+bool RowPosition(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    return Position(View, Spec, Field, "<OUT OF SPEC>");
+}
+// Not interleaved (0) omits the field, by the row's sentinel.
+bool Interleave(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    return Position(View, Spec, Field, "0");
+}
+
+constexpr TFieldSpec ArrayRangeFields[] = {
+    {.Name = "Starting Address", .Offset = 0x04, .Width = 4, .Kind = TKind::Custom, .Custom = StartingAddress,
+     .MinLength = 0x0F},
+    {.Name = "Ending Address", .Offset = 0x08, .Width = 4, .Kind = TKind::Custom, .Custom = EndingAddress,
+     .MinLength = 0x0F},
+    {.Name = "Range Size", .Offset = 0x04, .Width = 4, .Kind = TKind::Custom, .Custom = RangeSize,
+     .MinLength = 0x0F},
+    {.Name = "Physical Array Handle", .Offset = 0x0C, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x0F},
+    {.Name = "Partition Width", .Offset = 0x0E, .MinLength = 0x0F},
+};
+
+constexpr TFieldSpec DeviceRangeFields[] = {
+    {.Name = "Starting Address", .Offset = 0x04, .Width = 4, .Kind = TKind::Custom, .Custom = StartingAddress,
+     .MinLength = 0x13},
+    {.Name = "Ending Address", .Offset = 0x08, .Width = 4, .Kind = TKind::Custom, .Custom = EndingAddress,
+     .MinLength = 0x13},
+    {.Name = "Range Size", .Offset = 0x04, .Width = 4, .Kind = TKind::Custom, .Custom = RangeSize,
+     .MinLength = 0x13},
+    {.Name = "Physical Device Handle", .Offset = 0x0C, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x13},
+    {.Name = "Memory Array Mapped Address Handle", .Offset = 0x0E, .Width = 2, .Kind = TKind::Handle,
+     .MinLength = 0x13},
+    {.Name = "Partition Row Position", .Offset = 0x10, .Kind = TKind::Custom, .Custom = RowPosition,
+     .MinLength = 0x13},
+    {.Name = "Interleave Position", .Offset = 0x11, .Kind = TKind::Custom, .Custom = Interleave, .MinLength = 0x13,
+     .Sentinel = 0},
+    {.Name = "Interleaved Data Depth", .Offset = 0x12, .Kind = TKind::Custom, .Custom = Interleave,
+     .MinLength = 0x13, .Sentinel = 0},
+};
+
+constexpr TTypeSpec Specs[] = {
+    {.Type = 16, .Name = "Physical Memory Array", .Fields = ArrayFields},
+    {.Type = 18, .Name = "32-bit Memory Error Information", .Fields = ErrorFields},
+    {.Type = 19, .Name = "Memory Array Mapped Address", .Fields = ArrayRangeFields},
+    {.Type = 20, .Name = "Memory Device Mapped Address", .Fields = DeviceRangeFields},
+};
+
+}  // namespace
+
+std::span<const TTypeSpec> MemorySpecs() {
+    static const TTypeSpec all[] = {Specs[0], MemoryDeviceSpec(), Specs[1], Specs[2], Specs[3]};
+    return all;
+}
 
 }  // namespace usmbios::describe::detail

@@ -34,32 +34,14 @@ const std::vector<TListedDifference> Listed = {
     {14, "Items", 127, "0x0001 (<OUT OF SPEC>)", "0x0001 (End Of Table)"},
 };
 
-// One structure per code, Make(code), compared with the oracle.
 void ExpectCodes(const std::string& Field, const std::vector<uint32_t>& Codes,
                  const std::function<Structure(uint32_t)>& Make) {
-    std::vector<Structure> structures;
-    for (const uint32_t code : Codes) structures.push_back(Make(code));
-    ExpectOnlyListed(SweepStructures(structures, Codes, Field, Listed, 3, 8), Field);
+    ExpectCodesMatch(Listed, Field, Codes, Make);
 }
 
-// The structures (handles set in order) decoded alike.
-void ExpectSameAsOracle(std::vector<Structure> Structures, uint8_t Major = 3, uint8_t Minor = 8) {
-    for (size_t i = 0; i < Structures.size(); ++i) Structures[i].Handle = static_cast<uint16_t>(i);
-    const Bytes table = Table(Structures);
-    const uint8_t type = Structures.front().Type;
-    EXPECT_EQ(OracleText(table, Major, Minor, {"-t", std::to_string(type)}),
-              DescribedText(table, Major, Minor, {type}));
-}
-
-// Full cut at every Length from 4 up to its own.
-std::vector<Structure> Truncations(const Structure& Full) {
-    std::vector<Structure> out;
-    for (size_t length = 4; length <= Full.Body.size() + 4; ++length) {
-        Structure s = Full;
-        s.Body.resize(length - 4);
-        out.push_back(std::move(s));
-    }
-    return out;
+// Full cut at every Length from 4 up to its own (no Length shows a listed difference).
+void ExpectEveryLength(const Structure& Full, uint8_t Major = 3, uint8_t Minor = 8) {
+    ExpectOnlyListed(SweepLengths(Full.Type, Full.Body, Full.Strings, Major, Minor, {}), "Length");
 }
 
 std::vector<uint32_t> AllBytes() { return CodesUpTo(0xFF); }
@@ -89,7 +71,7 @@ TEST_F(DescribeDevices, PortConnectorCodes) {
 TEST_F(DescribeDevices, PortConnectorAtEveryLength) {
     Structure full = Port(0x0B, 0x0B, 0x1F);
     full.Body.push_back(0xEE);
-    ExpectSameAsOracle(Truncations(full));
+    ExpectEveryLength(full);
 }
 
 // --- 9 ------------------------------------------------------------------------
@@ -153,7 +135,7 @@ TEST_F(DescribeDevices, SlotCharacteristicBits) {
 }
 
 TEST_F(DescribeDevices, SlotAddressesPeersAndPhysicalDetails) {
-    ExpectSameAsOracle({
+    ExpectEqualToOracle({
         Slot({.Segment = {0xFF, 0xFF, 0xFF, 0xFF}}),  // no bus address
         Slot({.Segment = {0xFF, 0xFF, 0xFF, 0xFE}}),
         Slot({.Segment = {0x00, 0x00, 0xFF, 0xFF}}),
@@ -170,12 +152,12 @@ TEST_F(DescribeDevices, SlotAddressesPeersAndPhysicalDetails) {
 TEST_F(DescribeDevices, SlotAtEveryLength) {
     for (const uint8_t peers : {0, 2}) {
         SCOPED_TRACE(peers);
-        ExpectSameAsOracle(Truncations(Slot({.Peers = peers})));
+        ExpectEveryLength(Slot({.Peers = peers}));
     }
     // A peer count the structure cannot hold.
     Structure s = Slot({.Peers = 2});
     s.Body.resize(0x1A - 4);
-    ExpectSameAsOracle({s});
+    ExpectEqualToOracle({s});
 }
 
 // --- 10 -----------------------------------------------------------------------
@@ -188,8 +170,8 @@ TEST_F(DescribeDevices, OnBoardDeviceCodes) {
 
 TEST_F(DescribeDevices, OnBoardDevicesEachInItsSection) {
     const Structure three{10, 0, {0x83, 1, 0x05, 2, 0x8A, 3}, {"Video", "LAN", "SAS"}};
-    ExpectSameAsOracle(Truncations(three));
-    ExpectSameAsOracle({
+    ExpectEveryLength(three);
+    ExpectEqualToOracle({
         {10, 0, {0x83, 1, 0x05, 2, 0x8A, 3}, {"Video"}},  // descriptions beyond the set
         {10, 0, {0x83, 1, 0x85, 0}, {"Video"}},
     });
@@ -200,7 +182,7 @@ TEST_F(DescribeDevices, OnBoardDevicesEachInItsSection) {
 TEST_F(DescribeDevices, StringLists) {
     for (const uint8_t type : {11, 12}) {
         SCOPED_TRACE(type);
-        ExpectSameAsOracle({
+        ExpectEqualToOracle({
             {type, 0, {}, {"A"}},
             {type, 0, {2}, {"First", "Second"}},
             {type, 0, {3}, {"Only", "Two"}},  // counted string beyond the set
@@ -223,11 +205,11 @@ Structure Languages(uint8_t Count, uint8_t Flags, uint8_t Current, std::vector<s
 TEST_F(DescribeDevices, BiosLanguageFormatsVersionsAndLengths) {
     for (const auto& [major, minor] : {std::pair{2, 0}, std::pair{2, 1}, std::pair{3, 8}}) {
         SCOPED_TRACE(std::to_string(major) + "." + std::to_string(minor));
-        std::vector<Structure> all = Truncations(Languages(2, 1, 2, {"enUS", "frFR"}));
-        all.push_back(Languages(2, 0, 2, {"en|US|iso8859-1", "fr|FR|iso8859-1"}));
-        all.push_back(Languages(3, 0xFE, 4, {"a", "b"}));
-        all.push_back(Languages(0, 0, 0, {}));
-        ExpectSameAsOracle(all, static_cast<uint8_t>(major), static_cast<uint8_t>(minor));
+        const auto v = [](int n) { return static_cast<uint8_t>(n); };
+        ExpectEveryLength(Languages(2, 1, 2, {"enUS", "frFR"}), v(major), v(minor));
+        ExpectEqualToOracle({Languages(2, 0, 2, {"en|US|iso8859-1", "fr|FR|iso8859-1"}),
+                             Languages(3, 0xFE, 4, {"a", "b"}), Languages(0, 0, 0, {})},
+                            v(major), v(minor));
     }
 }
 
@@ -241,8 +223,8 @@ TEST_F(DescribeDevices, GroupItemTypes) {
 TEST_F(DescribeDevices, GroupItemsAndLengths) {
     Bytes many = {1};
     for (uint8_t t = 0; t < 40; ++t) many.insert(many.end(), {t, static_cast<uint8_t>(0x10 + t), 0x01});
-    ExpectSameAsOracle({{14, 0, many, {"Cpu group"}}, {14, 0, {2, 17, 0x34, 0x12}, {"x"}}});
-    ExpectSameAsOracle(Truncations({14, 0, {1, 4, 0x00, 0x04, 7, 0x01, 0x00}, {"Two items"}}));
+    ExpectEqualToOracle({{14, 0, many, {"Cpu group"}}, {14, 0, {2, 17, 0x34, 0x12}, {"x"}}});
+    ExpectEveryLength(Structure{14, 0, {1, 4, 0x00, 0x04, 7, 0x01, 0x00}, {"Two items"}});
 }
 
 // --- 15 -----------------------------------------------------------------------
@@ -280,8 +262,8 @@ TEST_F(DescribeDevices, EventLogCodes) {
 }
 
 TEST_F(DescribeDevices, EventLogDescriptorsAndLengths) {
-    ExpectSameAsOracle(Truncations(EventLog({})));
-    ExpectSameAsOracle({
+    ExpectEveryLength(EventLog({}));
+    ExpectEqualToOracle({
         EventLog({.Count = 4, .Descriptors = {0x08, 0x04, 0x0A, 0x00, 0x14, 0x00, 0x16, 0x00}}),
         EventLog({.Count = 2, .Size = 3, .Descriptors = {1, 2, 3, 4, 5, 6}}),  // wider descriptors
         EventLog({.Count = 1, .Size = 1, .Descriptors = {1, 1}}),

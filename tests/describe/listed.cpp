@@ -188,4 +188,12 @@ void TOracleSweeps::Bits(uint8_t Type, const Bytes& Body, size_t Offset, int Wid
     this->Codes(Type, Body, Offset, Field, BitCodes(Width), Width);
 }
 
+void ExpectCodesMatch(const std::vector<TListedDifference>& Listed, const std::string& Field,
+                      const std::vector<uint32_t>& Codes, const std::function<Structure(uint32_t)>& Make,
+                      uint8_t Major, uint8_t Minor) {
+    std::vector<Structure> structures;
+    for (const uint32_t code : Codes) structures.push_back(Make(code));
+    ExpectOnlyListed(SweepStructures(structures, Codes, Field, Listed, Major, Minor), Field);
+}
+
 }  // namespace nimra_test

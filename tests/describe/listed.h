@@ -5,6 +5,7 @@
 // (type, field, code, the oracle's text, ours) and everything else must match.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,12 @@ TListedComparison SweepLengths(uint8_t Type, const std::vector<uint8_t>& Body, c
 // Adds a test failure for each unlisted difference and each listed entry that
 // did not show.
 void ExpectOnlyListed(const TListedComparison& Result, const std::string& Field);
+
+// One structure per code (Make(code)) compared as SweepStructures does, with
+// a test failure for each unlisted difference or unneeded entry.
+void ExpectCodesMatch(const std::vector<TListedDifference>& Listed, const std::string& Field,
+                      const std::vector<uint32_t>& Codes, const std::function<Structure(uint32_t)>& Make,
+                      uint8_t Major = 3, uint8_t Minor = 8);
 
 // The structures (of one type; handles are set to 0..n-1) described and
 // decoded by the oracle alike, with nothing listed.

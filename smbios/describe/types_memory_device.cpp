@@ -1,0 +1,318 @@
+// Memory Device (17): one memory module or soldered device, from its size and
+// type to speeds, voltages, technology, identifiers and region sizes. An empty
+// slot ("No Module Installed") shows only its placement and type.
+
+#include <cstdio>
+
+#include "smbios/describe/format.h"
+#include "smbios/describe/types_memory.h"
+
+namespace usmbios::describe::detail {
+
+namespace {
+
+constexpr TCodeRow FormFactorRows[] = {
+    {0x01, "Other"},  {0x02, "Unknown"},     {0x03, "SIMM"},    {0x04, "SIP"},           {0x05, "Chip"},
+    {0x06, "DIP"},    {0x07, "ZIP"},         {0x08, "Proprietary Card"},                 {0x09, "DIMM"},
+    {0x0A, "TSOP"},   {0x0B, "Row Of Chips"}, {0x0C, "RIMM"},   {0x0D, "SODIMM"},        {0x0E, "SRIMM"},
+    {0x0F, "FB-DIMM"}, {0x10, "Die"},        {0x11, "CAMM"},
+};
+static_assert(IsSortedRows(FormFactorRows));
+constexpr TCodeTable FormFactors{FormFactorRows};
+
+constexpr TCodeRow MemoryTypeRows[] = {
+    {0x01, "Other"},
+    {0x02, "Unknown"},
+    {0x03, "DRAM"},
+    {0x04, "EDRAM"},
+    {0x05, "VRAM"},
+    {0x06, "SRAM"},
+    {0x07, "RAM"},
+    {0x08, "ROM"},
+    {0x09, "Flash"},
+    {0x0A, "EEPROM"},
+    {0x0B, "FEPROM"},
+    {0x0C, "EPROM"},
+    {0x0D, "CDRAM"},
+    {0x0E, "3DRAM"},
+    {0x0F, "SDRAM"},
+    {0x10, "SGRAM"},
+    {0x11, "RDRAM"},
+    {0x12, "DDR"},
+    {0x13, "DDR2"},
+    {0x14, "DDR2 FB-DIMM"},
+    {0x15, "Reserved"},
+    {0x16, "Reserved"},
+    {0x17, "Reserved"},
+    {0x18, "DDR3"},
+    {0x19, "FBD2"},
+    {0x1A, "DDR4"},
+    {0x1B, "LPDDR"},
+    {0x1C, "LPDDR2"},
+    {0x1D, "LPDDR3"},
+    {0x1E, "LPDDR4"},
+    {0x1F, "Logical non-volatile device"},
+    {0x20, "HBM"},
+    {0x21, "HBM2"},
+    {0x22, "DDR5"},
+    {0x23, "LPDDR5"},
+    {0x24, "HBM3"},
+};
+static_assert(IsSortedRows(MemoryTypeRows));
+constexpr TCodeTable MemoryTypes{MemoryTypeRows};
+
+constexpr TBitRow TypeDetailRows[] = {
+    {1, "Other"},
+    {2, "Unknown"},
+    {3, "Fast-paged"},
+    {4, "Static Column"},
+    {5, "Pseudo-static"},
+    {6, "RAMBus"},
+    {7, "Synchronous"},
+    {8, "CMOS"},
+    {9, "EDO"},
+    {10, "Window DRAM"},
+    {11, "Cache DRAM"},
+    {12, "Non-Volatile"},
+    {13, "Registered (Buffered)"},
+    {14, "Unbuffered (Unregistered)"},
+    {15, "LRDIMM"},
+};
+constexpr TBitTable TypeDetails{TypeDetailRows};
+
+constexpr TCodeRow TechnologyRows[] = {
+    {0x01, "Other"},    {0x02, "Unknown"},  {0x03, "DRAM"},     {0x04, "NVDIMM-N"},
+    {0x05, "NVDIMM-F"}, {0x06, "NVDIMM-P"}, {0x07, "Intel Optane DC persistent memory"},
+};
+static_assert(IsSortedRows(TechnologyRows));
+constexpr TCodeTable Technologies{TechnologyRows};
+
+constexpr TBitRow OperatingModeRows[] = {
+    {1, "Other"},
+    {2, "Unknown"},
+    {3, "Volatile memory"},
+    {4, "Byte-accessible persistent memory"},
+    {5, "Block-accessible persistent memory"},
+};
+constexpr TBitTable OperatingModes{OperatingModeRows};
+
+// Unknown for 0 and FFFFh.
+bool Width(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const uint16_t bits = View.U16(Spec.Offset);
+    Field.Raw = bits;
+    if (bits == 0 || bits == 0xFFFF) {
+        Field.Text = "Unknown";
+        return true;
+    }
+    Field.Value = bits;
+    Field.Unit = "bits";
+    Field.Text = std::to_string(bits) + " bits";
+    return true;
+}
+
+// An extended size in MB, in the largest unit that shows it whole.
+void SetExtendedSize(TField& Field, uint32_t Megabytes) {
+    SetSize(Field, Megabytes, 2);
+    if ((Megabytes & 0xFFFFF) == 0) Field.Text = std::to_string(Megabytes >> 20) + " TB";
+    else if ((Megabytes & 0x3FF) == 0) Field.Text = std::to_string(Megabytes >> 10) + " GB";
+    else Field.Text = std::to_string(Megabytes) + " MB";
+}
+
+// In MB, or kB when bit 15 is set; 7FFFh defers to the extended size.
+bool DeviceSize(const TView& View, const TFieldSpec&, TField& Field) {
+    const uint16_t size = View.U16(0x0C);
+    Field.Raw = size;
+    if (size == 0) Field.Text = "No Module Installed";
+    else if (size == 0xFFFF) Field.Text = "Unknown";
+    else if (size == 0x7FFF && View.Length() >= 0x20) SetExtendedSize(Field, View.U32(0x1C) & 0x7FFFFFFF);
+    else if (size & 0x8000) SetSize(Field, size & 0x7FFF, 1);
+    else SetSize(Field, size, 2);
+    return true;
+}
+
+bool DeviceSet(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const uint8_t set = View.U8(Spec.Offset);
+    Field.Raw = set;
+    Field.Text = set == 0 ? "None" : set == 0xFF ? "Unknown" : std::to_string(set);
+    return true;
+}
+
+// Set bits of the word at Spec.Offset on one line; "None" when none but bit 0.
+bool BitLine(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const uint16_t bits = View.U16(Spec.Offset);
+    Field.Raw = bits;
+    if ((bits & 0xFFFE) == 0) {
+        Field.Text = "None";
+        return true;
+    }
+    std::vector<std::string> items;
+    BitItems(*Spec.Bits, bits, items);
+    for (const std::string& item : items) Field.Text += (Field.Text.empty() ? "" : " ") + item;
+    return true;
+}
+
+// A speed word; FFFFh defers to the 32-bit extended speed at Extended, and is
+// unknown where the structure is too short to hold both extended speeds.
+bool Speed(const TView& View, size_t Offset, size_t Extended, TField& Field) {
+    uint32_t speed = View.U16(Offset);
+    if (speed == 0xFFFF) speed = View.Length() >= 0x5C ? View.U32(Extended) : 0;
+    Field.Raw = speed;
+    if (speed == 0) {
+        Field.Text = "Unknown";
+        return true;
+    }
+    Field.Value = speed;
+    Field.Unit = "MT/s";
+    Field.Text = std::to_string(speed) + " MT/s";
+    return true;
+}
+bool DeviceSpeed(const TView& View, const TFieldSpec&, TField& Field) { return Speed(View, 0x15, 0x54, Field); }
+bool ConfiguredSpeed(const TView& View, const TFieldSpec&, TField& Field) {
+    return Speed(View, 0x20, 0x58, Field);
+}
+
+bool Rank(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const uint8_t rank = View.U8(Spec.Offset) & 0x0F;
+    Field.Raw = rank;
+    if (rank == 0) {
+        Field.Text = "Unknown";
+        return true;
+    }
+    Field.Value = rank;
+    Field.Text = std::to_string(rank);
+    return true;
+}
+
+// Millivolts as volts with as few decimals (1 to 3) as show the value.
+bool Voltage(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const uint16_t millivolts = View.U16(Spec.Offset);
+    Field.Raw = millivolts;
+    if (millivolts == 0) {
+        Field.Text = "Unknown";
+        return true;
+    }
+    Field.Value = millivolts;
+    Field.Unit = "mV";
+    Field.Text = VoltageText(millivolts, millivolts % 100 == 0 ? 1 : millivolts % 10 == 0 ? 2 : 3);
+    return true;
+}
+
+// A JEDEC manufacturer: continuation count (bits 0-6, as bank - 1) and the
+// identifier byte in the high half.
+bool ManufacturerId(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const uint16_t id = View.U16(Spec.Offset);
+    Field.Raw = id;
+    if (id == 0) {
+        Field.Text = "Unknown";
+        return true;
+    }
+    char text[40];
+    std::snprintf(text, sizeof text, "Bank %u, Hex 0x%02X", (id & 0x7Fu) + 1, id >> 8);
+    Field.Text = text;
+    return true;
+}
+
+bool ProductId(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const uint16_t id = View.U16(Spec.Offset);
+    Field.Raw = id;
+    Field.Text = id == 0 ? "Unknown" : HexText(id, 4);
+    return true;
+}
+
+// FF00h is unknown; the revision is the low byte.
+bool RevisionNumber(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const uint16_t revision = View.U16(Spec.Offset);
+    Field.Raw = revision;
+    Field.Text = revision == 0xFF00 ? "Unknown" : HexText(revision & 0xFF, 2);
+    return true;
+}
+
+// A region size in bytes: "None" for 0, "Unknown" for all ones.
+bool RegionSize(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const uint64_t size = View.U64(Spec.Offset);
+    Field.Raw = size;
+    if (size == 0) Field.Text = "None";
+    else if (size == ~uint64_t{0}) Field.Text = "Unknown";
+    else SetSize(Field, size);
+    return true;
+}
+
+// Shown for every device, installed or not.
+constexpr TFieldSpec PlacementFields[] = {
+    {.Name = "Array Handle", .Offset = 0x04, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x15},
+    {.Name = "Error Information Handle", .Offset = 0x06, .Width = 2, .Kind = TKind::Custom,
+     .Custom = ErrorInformationHandle, .MinLength = 0x15},
+    {.Name = "Total Width", .Offset = 0x08, .Width = 2, .Kind = TKind::Custom, .Custom = Width, .MinLength = 0x15},
+    {.Name = "Data Width", .Offset = 0x0A, .Width = 2, .Kind = TKind::Custom, .Custom = Width, .MinLength = 0x15},
+    {.Name = "Size", .Offset = 0x0C, .Width = 2, .Kind = TKind::Custom, .Custom = DeviceSize, .MinLength = 0x15},
+    {.Name = "Form Factor", .Offset = 0x0E, .Kind = TKind::Code, .Codes = &FormFactors, .MinLength = 0x15},
+    {.Name = "Set", .Offset = 0x0F, .Kind = TKind::Custom, .Custom = DeviceSet, .MinLength = 0x15},
+    {.Name = "Locator", .Offset = 0x10, .Kind = TKind::String, .MinLength = 0x15},
+    {.Name = "Bank Locator", .Offset = 0x11, .Kind = TKind::String, .MinLength = 0x15},
+    {.Name = "Type", .Offset = 0x12, .Kind = TKind::Code, .Codes = &MemoryTypes, .MinLength = 0x15},
+    {.Name = "Type Detail", .Offset = 0x13, .Width = 2, .Kind = TKind::Custom, .Bits = &TypeDetails,
+     .Custom = BitLine, .MinLength = 0x15},
+};
+
+// Shown for an installed module only.
+constexpr TFieldSpec ModuleFields[] = {
+    {.Name = "Speed", .Offset = 0x15, .Width = 2, .Kind = TKind::Custom, .Custom = DeviceSpeed, .MinLength = 0x17},
+    {.Name = "Manufacturer", .Offset = 0x17, .Kind = TKind::String, .MinLength = 0x1B},
+    {.Name = "Serial Number", .Offset = 0x18, .Kind = TKind::String, .MinLength = 0x1B},
+    {.Name = "Asset Tag", .Offset = 0x19, .Kind = TKind::String, .MinLength = 0x1B},
+    {.Name = "Part Number", .Offset = 0x1A, .Kind = TKind::String, .MinLength = 0x1B},
+    {.Name = "Rank", .Offset = 0x1B, .Kind = TKind::Custom, .Custom = Rank, .MinLength = 0x1C},
+    {.Name = "Configured Memory Speed", .Offset = 0x20, .Width = 2, .Kind = TKind::Custom, .Custom = ConfiguredSpeed,
+     .MinLength = 0x22},
+    {.Name = "Minimum Voltage", .Offset = 0x22, .Width = 2, .Kind = TKind::Custom, .Custom = Voltage,
+     .MinLength = 0x28},
+    {.Name = "Maximum Voltage", .Offset = 0x24, .Width = 2, .Kind = TKind::Custom, .Custom = Voltage,
+     .MinLength = 0x28},
+    {.Name = "Configured Voltage", .Offset = 0x26, .Width = 2, .Kind = TKind::Custom, .Custom = Voltage,
+     .MinLength = 0x28},
+    {.Name = "Memory Technology", .Offset = 0x28, .Kind = TKind::Code, .Codes = &Technologies, .MinLength = 0x34},
+    {.Name = "Memory Operating Mode Capability", .Offset = 0x29, .Width = 2, .Kind = TKind::Custom,
+     .Bits = &OperatingModes, .Custom = BitLine, .MinLength = 0x34},
+    {.Name = "Firmware Version", .Offset = 0x2B, .Kind = TKind::String, .MinLength = 0x34},
+    {.Name = "Module Manufacturer ID", .Offset = 0x2C, .Width = 2, .Kind = TKind::Custom, .Custom = ManufacturerId,
+     .MinLength = 0x34},
+    {.Name = "Module Product ID", .Offset = 0x2E, .Width = 2, .Kind = TKind::Custom, .Custom = ProductId,
+     .MinLength = 0x34},
+    {.Name = "Memory Subsystem Controller Manufacturer ID", .Offset = 0x30, .Width = 2, .Kind = TKind::Custom,
+     .Custom = ManufacturerId, .MinLength = 0x34},
+    {.Name = "Memory Subsystem Controller Product ID", .Offset = 0x32, .Width = 2, .Kind = TKind::Custom,
+     .Custom = ProductId, .MinLength = 0x34},
+    {.Name = "Non-Volatile Size", .Offset = 0x34, .Width = 8, .Kind = TKind::Custom, .Custom = RegionSize,
+     .MinLength = 0x3C},
+    {.Name = "Volatile Size", .Offset = 0x3C, .Width = 8, .Kind = TKind::Custom, .Custom = RegionSize,
+     .MinLength = 0x44},
+    {.Name = "Cache Size", .Offset = 0x44, .Width = 8, .Kind = TKind::Custom, .Custom = RegionSize,
+     .MinLength = 0x4C},
+    {.Name = "Logical Size", .Offset = 0x4C, .Width = 8, .Kind = TKind::Custom, .Custom = RegionSize,
+     .MinLength = 0x54},
+    {.Name = "PMIC0 Manufacturer ID", .Offset = 0x5C, .Width = 2, .Kind = TKind::Custom, .Custom = ManufacturerId,
+     .MinLength = 0x64},
+    {.Name = "PMIC0 Revision Number", .Offset = 0x5E, .Width = 2, .Kind = TKind::Custom, .Custom = RevisionNumber,
+     .MinLength = 0x64},
+    {.Name = "RCD Manufacturer ID", .Offset = 0x60, .Width = 2, .Kind = TKind::Custom, .Custom = ManufacturerId,
+     .MinLength = 0x64},
+    {.Name = "RCD Revision Number", .Offset = 0x62, .Width = 2, .Kind = TKind::Custom, .Custom = RevisionNumber,
+     .MinLength = 0x64},
+};
+
+void DescribeMemoryDevice(const TView& View, TStructure& Structure) {
+    TSection section;
+    section.Title = "Memory Device";
+    DescribeFields(View, PlacementFields, section);
+    if (View.Length() >= 0x15 && View.U16(0x0C) != 0) DescribeFields(View, ModuleFields, section);
+    Structure.Sections.push_back(std::move(section));
+}
+
+constexpr TTypeSpec Spec{.Type = 17, .Name = "Memory Device", .Fields = PlacementFields,
+                         .Custom = DescribeMemoryDevice};
+
+}  // namespace
+
+const TTypeSpec& MemoryDeviceSpec() { return Spec; }
+
+}  // namespace usmbios::describe::detail
