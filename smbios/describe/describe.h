@@ -40,9 +40,13 @@ struct TStructure {
     uint8_t Length = 0;
     uint32_t Offset = 0;  // of its header in the table
     bool Truncated = false;  // ran past the table's end: no sections
-    // What the classic decoder writes to stderr while showing this structure
-    // (a fixed-up length, records running past the end); not shown when quiet.
-    std::vector<std::string> Notices;
+    // What the classic decoder writes to stderr while showing this structure:
+    // a fixed-up length (not when quiet), records running past the end (always).
+    struct TNotice {
+        std::string Text;
+        bool EvenWhenQuiet = false;
+    };
+    std::vector<TNotice> Notices;
     std::vector<TSection> Sections;
 
     // The first section's title, "" when there is none.

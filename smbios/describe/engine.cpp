@@ -205,8 +205,9 @@ TStructure Describe(const TRawStructure& Structure, TContext& Context) {
     out.Truncated = Structure.Truncated;
     if (out.Truncated) return out;
     if (Structure.LengthFixed)
-        out.Notices.push_back("Invalid entry length (" + std::to_string(Structure.Length()) + "). Fixed up to " +
-                              std::to_string(Structure.Formatted.size()) + ".");
+        out.Notices.push_back({"Invalid entry length (" + std::to_string(Structure.Length()) + "). Fixed up to " +
+                                   std::to_string(Structure.Formatted.size()) + ".",
+                               false});
     const TView view(Structure, Context);
     const TTypeSpec* spec = out.Type >= 128 ? FindOemSpec(out.Type, Context) : Registry().ByType[out.Type];
     if (!spec) {

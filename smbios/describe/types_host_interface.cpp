@@ -221,6 +221,13 @@ std::string ReadPastEnd(const TView& View, size_t Read, int Record) {
     return text;
 }
 
+uint8_t SizeByteAnywhere(const TView& View, size_t Offset) {
+    const auto& raw = View.Raw();
+    if (Offset < raw.Formatted.size()) return raw.Formatted[Offset];
+    const size_t inStrings = Offset - raw.Formatted.size();
+    return inStrings < raw.Strings.size() ? raw.Strings[inStrings] : 0;
+}
+
 void DescribeHostInterface(const TView& View, TStructure& Structure) {
     TSection& section = Structure.Sections.emplace_back();
     section.Title = "Management Controller Host Interface";
@@ -243,19 +250,17 @@ void DescribeHostInterface(const TView& View, TStructure& Structure) {
     DescribeNetworkDevice(View, View.Bytes(0x06, specific), section);
     size_t at = 0x06 + specific;
     if (at + 1 > length) {
-        Structure.Notices.push_back(ReadPastEnd(View, at + 1, 0));
+        Structure.Notices.push_back({ReadPastEnd(View, at + 1, 0), true});
         return;
     }
     const unsigned records = View.U8(at++);
     for (unsigned i = 1; i <= records; ++i) {
-        if (at + 2 > length) {
-            Structure.Notices.push_back(ReadPastEnd(View, at + 2, static_cast<int>(i)));
-            return;
-        }
         const uint8_t protocol = View.U8(at);
-        const size_t size = View.U8(at + 1);
+        // The classic decoder reports the size a record header would give even
+        // when the header itself lies past the formatted area (in the strings).
+        const size_t size = SizeByteAnywhere(View, at + 1);
         if (at + 2 + size > length) {
-            Structure.Notices.push_back(ReadPastEnd(View, at + 2 + size, static_cast<int>(i)));
+            Structure.Notices.push_back({ReadPastEnd(View, at + 2 + size, static_cast<int>(i)), true});
             return;
         }
         char id[48];

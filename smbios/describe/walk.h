@@ -9,8 +9,8 @@
 //   while (auto s = walk.Next()) {
 //       TStructure d = Describe(*s, context);  // a Truncated one has no sections:
 //                                    // RenderText prints "\t<TRUNCATED>"
-//       if shown: stdout << RenderText(d); unless quiet: each of d.Notices
-//                 (a fixed-up length, ...) to stderr with '\n'
+//       if shown: stdout << RenderText(d); each of d.Notices to stderr with
+//                 '\n' (when quiet only those EvenWhenQuiet)
 //   }
 //   const TTableHealth& h = walk.Health();   // complete once Next() gave nothing
 //   stderr << HealthText(h);         // unless quiet (-q, -s, --oem-string)

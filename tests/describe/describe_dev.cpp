@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
         d::TStructure described = d::Describe(*s, context);
         const bool shown = types.empty() || types.count(s->Type());
         if (shown) {
-            for (const std::string& notice : described.Notices) std::fprintf(stderr, "%s\n", notice.c_str());
+            for (const auto& notice : described.Notices) std::fprintf(stderr, "%s\n", notice.Text.c_str());
             d::RenderText(described, out);
         } else if (s->Truncated) {
             out += '\n';

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "smbios/describe/render.h"
 #include "smbios/describe/walk.h"
@@ -64,6 +65,61 @@ std::string OracleText(const Bytes& Table, uint8_t Major, uint8_t Minor, const s
     unlink(name);
     const size_t first = out.find("Handle 0x");
     return first == std::string::npos ? std::string() : out.substr(first);
+}
+
+TOracleOutput OracleRun(const Bytes& Image, const std::vector<std::string>& Args) {
+    char image[] = "/tmp/nimra-oracle-XXXXXX";
+    char err[] = "/tmp/nimra-oracle-err-XXXXXX";
+    const int fd = mkstemp(image);
+    const int errFd = mkstemp(err);
+    TOracleOutput out;
+    if (fd < 0 || errFd < 0) return {"<cannot create a temporary file>", ""};
+    close(errFd);
+    const bool written = write(fd, Image.data(), Image.size()) == static_cast<ssize_t>(Image.size());
+    close(fd);
+    if (written) {
+        std::string command = "/usr/sbin/dmidecode --from-dump '" + std::string(image) + "'";
+        for (const std::string& arg : Args) command += " '" + arg + "'";
+        command += " 2>'" + std::string(err) + "'";
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char buf[4096];
+            size_t n;
+            while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.Out.append(buf, n);
+            pclose(pipe);
+        }
+        std::ifstream in(err, std::ios::binary);
+        out.Err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    unlink(image);
+    unlink(err);
+    return out;
+}
+
+TOracleOutput OracleBody(const Bytes& Image, const std::vector<std::string>& Args) {
+    TOracleOutput run = OracleRun(Image, Args);
+    const size_t body = run.Out.find("\n\n");
+    run.Out = body == std::string::npos ? std::string() : run.Out.substr(body + 2);
+    return run;
+}
+
+TOracleOutput DescribedRun(const Bytes& Table, uint8_t Major, std::optional<uint32_t> Count,
+                           const std::set<int>& Types, uint8_t Minor) {
+    d::TContext context;
+    context.Major = Major;
+    context.Minor = Minor;
+    d::TTableWalk walk(Table, Count);
+    TOracleOutput run;
+    while (auto s = walk.Next()) {
+        const d::TStructure described = d::Describe(*s, context);
+        if (Types.empty() || Types.count(s->Type())) {
+            d::RenderText(described, run.Out);
+            for (const auto& notice : described.Notices) run.Err += notice.Text + "\n";
+        } else if (s->Truncated) {
+            run.Out += '\n';  // the oracle ends a truncated structure with a blank line, shown or not
+        }
+    }
+    run.Err += d::HealthText(walk.Health());
+    return run;
 }
 
 std::string DescribedText(const Bytes& Table, uint8_t Major, uint8_t Minor, const std::set<int>& Types) {

@@ -29,6 +29,22 @@ bool OracleAvailable();
 std::string OracleText(const Bytes& Table, uint8_t Major, uint8_t Minor,
                        const std::vector<std::string>& Args = {});
 
+// The oracle's stdout and stderr apart, run on an image as it is.
+struct TOracleOutput {
+    std::string Out;
+    std::string Err;
+};
+TOracleOutput OracleRun(const Bytes& Image, const std::vector<std::string>& Args = {});
+
+// OracleRun's output after the header lines (from the first blank line on).
+TOracleOutput OracleBody(const Bytes& Image, const std::vector<std::string>& Args = {});
+
+// What the tool prints for the table as the oracle's body: the structures of
+// Types (all when empty), their notices and the table's health on Err. Count:
+// the structure count a 2.x entry point announces (see TTableWalk).
+TOracleOutput DescribedRun(const Bytes& Table, uint8_t Major, std::optional<uint32_t> Count,
+                           const std::set<int>& Types = {}, uint8_t Minor = 0);
+
 // The description layer's text for the table's structures (only these types
 // when Types is not empty), in the same layout.
 std::string DescribedText(const Bytes& Table, uint8_t Major, uint8_t Minor, const std::set<int>& Types = {});

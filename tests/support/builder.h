@@ -21,7 +21,7 @@ struct Structure {
     uint8_t Type = 0;
     uint16_t Handle = 0;
     Bytes Body;
-    std::vector<std::string> Strings;
+    std::vector<std::string> Strings = {};
     int Length = -1;  // header Length to write; -1: 4 + Body.size()
 };
 
