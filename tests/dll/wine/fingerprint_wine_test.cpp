@@ -18,6 +18,7 @@
 #include "common/fingerprint_model.h"
 #include "hardware_api/hardware_api.h"
 #include "seh_guard.h"
+#include "served_table.h"
 #include "support/builder.h"
 #include "support/fixtures.h"
 
@@ -28,6 +29,7 @@ using nimra_test::PutU16;
 using nimra_test::PutU64;
 using nimra_test::Structure;
 using nimra_test::Table;
+using nimra_dll_test::TServe;
 
 namespace {
 
@@ -60,40 +62,6 @@ private:
         return reinterpret_cast<void (*)()>(GetProcAddress(FModule, Name));
     }
     HMODULE FModule;
-};
-
-// Serves a table through the fake service while the object lives.
-class TServe {
-public:
-    // A fixture by name.
-    explicit TServe(const std::string& Fixture) {
-        SetEnvironmentVariableA("NIMRA_FAKE_WMI_TABLE",
-                                (nimra_test::FixturesDir() + "/tables/" + Fixture + ".rsmb").c_str());
-    }
-    // A built table, written as a dump file.
-    TServe(const Bytes& TableBytes, uint8_t Major, uint8_t Minor) {
-        char directory[MAX_PATH];
-        GetTempPathA(sizeof directory, directory);
-        FFile = std::string(directory) + "nimra-dll-wine-test-" + std::to_string(GetCurrentProcessId()) + ".rsmb";
-        std::ofstream out(FFile, std::ios::binary);
-        const uint32_t length = static_cast<uint32_t>(TableBytes.size());
-        const char header[8] = {0, static_cast<char>(Major), static_cast<char>(Minor), 0,
-                                static_cast<char>(length & 0xFF), static_cast<char>(length >> 8 & 0xFF),
-                                static_cast<char>(length >> 16 & 0xFF), static_cast<char>(length >> 24)};
-        out.write(header, 8);
-        out.write(reinterpret_cast<const char*>(TableBytes.data()), static_cast<std::streamsize>(length));
-        out.close();
-        SetEnvironmentVariableA("NIMRA_FAKE_WMI_TABLE", FFile.c_str());
-    }
-    ~TServe() {
-        SetEnvironmentVariableA("NIMRA_FAKE_WMI_TABLE", nullptr);
-        if (!FFile.empty()) DeleteFileA(FFile.c_str());
-    }
-    TServe(const TServe&) = delete;
-    TServe& operator=(const TServe&) = delete;
-
-private:
-    std::string FFile;
 };
 
 // Outcome of one guarded call of a flat function.

@@ -1,0 +1,33 @@
+#include "stdcall_call.h"
+
+/* cdecl: [ebp+8] Function, [ebp+12] Arguments, [ebp+16] Count, [ebp+20] EspChange. */
+__asm__(
+    ".text\n"
+    ".globl _nimra_call_stdcall\n"
+    "_nimra_call_stdcall:\n"
+    "  pushl %ebp\n"
+    "  movl %esp, %ebp\n"
+    "  pushl %ebx\n"
+    "  pushl %esi\n"
+    "  pushl %edi\n"
+    "  movl %esp, %esi\n"         /* ESP before the arguments */
+    "  movl 16(%ebp), %ecx\n"
+    "  movl 12(%ebp), %edx\n"
+    "1:\n"
+    "  testl %ecx, %ecx\n"
+    "  jz 2f\n"
+    "  decl %ecx\n"
+    "  pushl (%edx,%ecx,4)\n"
+    "  jmp 1b\n"
+    "2:\n"
+    "  call *8(%ebp)\n"
+    "  movl %esp, %ecx\n"
+    "  subl %esi, %ecx\n"
+    "  movl %esi, %esp\n"
+    "  movl 20(%ebp), %edx\n"
+    "  movl %ecx, (%edx)\n"
+    "  popl %edi\n"
+    "  popl %esi\n"
+    "  popl %ebx\n"
+    "  popl %ebp\n"
+    "  ret\n");
