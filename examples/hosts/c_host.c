@@ -1,43 +1,48 @@
-/* A C host: prints the library's GUID and, with --hash, the machine's
- * fingerprint and processor ID.
- *
- * A failing call cannot be caught in C on Linux (the library raises a C++
- * exception), so this host asks for the fingerprint only when told to. On
- * Windows a failure arrives as the structured exception NIMRA_HARDWARE_EXCEPTION;
- * this host reports it from its unhandled-exception filter. */
+/* A C host of the status exports: prints the library's GUID, then the
+ * fingerprint and processor ID of this machine, or of the dump file named as
+ * its argument (any form the library recognises). A failure is a status and a
+ * message, never a crash, on Linux and Windows alike.
+ * Exit status: 0 on success, 1 when a call failed. */
 #include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
 
 #include "hardware_api/hardware_api.h"
 
-#if defined(_WIN32)
-#include <windows.h>
-
-static LONG WINAPI ReportFailure(EXCEPTION_POINTERS* info) {
-    const EXCEPTION_RECORD* record = info->ExceptionRecord;
-    if (record->ExceptionCode == NIMRA_HARDWARE_EXCEPTION && record->NumberParameters >= 2) {
-        fprintf(stderr, "error (kind %lu): %s\n", (unsigned long)record->ExceptionInformation[1],
-                (const char*)record->ExceptionInformation[0]);
-        fflush(stderr);
-        ExitProcess(2);
-    }
-    return EXCEPTION_CONTINUE_SEARCH;
+/* Prints the calling thread's last failure message, whatever its length. */
+static void PrintLastError(const char* what, int32_t status) {
+    int32_t length = nimra_last_error(NULL, 0); /* ask for the length first */
+    char* text = (char*)malloc((size_t)length + 1);
+    fflush(stdout);
+    if (text) nimra_last_error(text, length + 1);
+    fprintf(stderr, "%s failed (status %d): %s\n", what, (int)status, text ? text : "");
+    free(text);
 }
-#endif
 
 int main(int argc, char** argv) {
-    THardwareHash hash;
+    const char* file = argc > 1 ? argv[1] : NULL;
+    uint8_t fingerprint[NIMRA_FINGERPRINT_BYTES];
+    int32_t length = 0;
+    int64_t id = 0;
+    int32_t status;
     int i;
-#if defined(_WIN32)
-    SetUnhandledExceptionFilter(ReportFailure);
-#endif
-    printf("guid %s\n", nimra_hardware_guid());
-    if (argc < 2 || strcmp(argv[1], "--hash") != 0) return 0;
 
-    get_hash(&hash);
-    printf("hash %d bytes: ", (int)hash.Length);
-    for (i = 0; i < hash.Length; ++i) printf("%02x", hash.Data[i]);
-    printf("\ncpu id %016llx\n", (unsigned long long)nimra_get_cpu_id());
+    printf("guid %s\n", nimra_hardware_guid());
+
+    status = file ? nimra_fingerprint_from_file(file, fingerprint, sizeof fingerprint, &length)
+                  : nimra_fingerprint(fingerprint, sizeof fingerprint, &length);
+    if (status != NIMRA_STATUS_OK) {
+        PrintLastError("fingerprint", status);
+        return 1;
+    }
+    printf("fingerprint %d bytes: ", (int)length);
+    for (i = 0; i < length; ++i) printf("%02x", fingerprint[i]);
+    printf("\n");
+
+    status = file ? nimra_processor_id_from_file(file, &id) : nimra_processor_id(&id);
+    if (status != NIMRA_STATUS_OK) {
+        PrintLastError("processor id", status);
+        return 1;
+    }
+    printf("processor id %016llx\n", (unsigned long long)id);
     return 0;
 }
