@@ -62,6 +62,7 @@ struct TContext {
     uint8_t DocRevision = 0;
     std::string Vendor;     // system manufacturer, once the walk has seen type 1
     std::string Product;    // system product name, likewise
+    bool SystemIdentified = false;  // Vendor/Product set from the whole table (IdentifySystem)
 };
 
 // One structure as found in the table: its formatted area (header included,
@@ -84,9 +85,10 @@ struct TRawStructure {
     }
 };
 
-// Describes one structure. Context.Vendor/Product are updated when the
-// structure is a System Information structure, so a walk in table order
-// passes one context through all its structures.
+// Describes one structure. Unless IdentifySystem has set them, Context.Vendor
+// and Product are updated when the structure is a System Information
+// structure, so a walk in table order passes one context through all its
+// structures.
 TStructure Describe(const TRawStructure& Structure, TContext& Context);
 
 // The structure type's display name ("BIOS Information", ..., "OEM-specific Type").

@@ -196,6 +196,12 @@ std::string_view TypeName(uint8_t Type) {
     return Type >= 128 ? "OEM-specific Type" : "Unknown Type";
 }
 
+void detail::NoteSystem(const TView& View, TContext& Context) {
+    if (View.Length() < 6) return;
+    Context.Vendor = std::string(View.RawString(View.U8(4)));
+    Context.Product = std::string(View.RawString(View.U8(5)));
+}
+
 TStructure Describe(const TRawStructure& Structure, TContext& Context) {
     TStructure out;
     out.Handle = Structure.Handle();
@@ -223,10 +229,7 @@ TStructure Describe(const TRawStructure& Structure, TContext& Context) {
         DescribeFields(view, spec->Fields, section);
         out.Sections.push_back(std::move(section));
     }
-    if (out.Type == 1 && out.Length >= 8) {
-        Context.Vendor = std::string(view.RawString(view.U8(4)));
-        Context.Product = std::string(view.RawString(view.U8(5)));
-    }
+    if (out.Type == 1 && !Context.SystemIdentified) NoteSystem(view, Context);
     return out;
 }
 

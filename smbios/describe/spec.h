@@ -154,6 +154,10 @@ void DescribeFields(const TView& View, std::span<const TFieldSpec> Specs, TSecti
 // as hex lines of 16 bytes, then "Strings" when the set is not empty.
 void DescribeRawData(const TView& View, TSection& Section);
 
+// Takes the system manufacturer and product name of a System Information
+// structure (Length 6 or more) into Context.
+void NoteSystem(const TView& View, TContext& Context);
+
 // Per-family spec lists, one source each.
 std::span<const TTypeSpec> FirmwareSpecs();    // 0-3
 std::span<const TTypeSpec> ProcessorSpecs();   // 4-7

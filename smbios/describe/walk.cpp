@@ -1,5 +1,9 @@
 #include "smbios/describe/walk.h"
 
+#include <limits>
+
+#include "smbios/describe/spec.h"
+
 namespace usmbios::describe {
 
 namespace {
@@ -94,6 +98,14 @@ std::string HealthText(const TTableHealth& Health) {
         out += "Wrong DMI structures length: " + std::to_string(Health.AnnouncedLength) +
                " bytes announced, structures occupy " + std::to_string(Health.OccupiedLength) + " bytes.\n";
     return out;
+}
+
+void IdentifySystem(std::span<const uint8_t> Table, TContext& Context) {
+    // Past end-of-table structures too, as the established decoder looks.
+    TTableWalk walk(Table, std::numeric_limits<uint32_t>::max());
+    while (auto s = walk.Next())
+        if (s->Type() == 1) detail::NoteSystem(detail::TView(*s, Context), Context);
+    Context.SystemIdentified = true;
 }
 
 }  // namespace usmbios::describe

@@ -86,4 +86,9 @@ private:
 // as they apply; "" for a sound table.
 std::string HealthText(const TTableHealth& Health);
 
+// Sets Context.Vendor/Product from the table's last System Information
+// structure before anything is described, so OEM structures are identified by
+// the system's maker wherever they stand in the table.
+void IdentifySystem(std::span<const uint8_t> Table, TContext& Context);
+
 }  // namespace usmbios::describe

@@ -126,6 +126,7 @@ std::string DescribedText(const Bytes& Table, uint8_t Major, uint8_t Minor, cons
     d::TContext context;
     context.Major = Major;
     context.Minor = Minor;
+    d::IdentifySystem(Table, context);
     d::TTableWalk walk(Table, AnnouncedCount(Table, Major));
     std::string out;
     while (auto s = walk.Next()) {
