@@ -63,6 +63,9 @@ struct TContext {
     std::string Vendor;     // system manufacturer, once the walk has seen type 1
     std::string Product;    // system product name, likewise
     bool SystemIdentified = false;  // Vendor/Product set from the whole table (IdentifySystem)
+    // Structures numbered in table order by their description (HP PXE NIC
+    // records without a port number of their own count on from one to the next).
+    mutable uint8_t NicsNumbered = 0;  // counts on modulo 256, as the established output does
 };
 
 // One structure as found in the table: its formatted area (header included,

@@ -6,15 +6,18 @@ namespace usmbios::describe {
 
 namespace {
 
+// A field with neither name nor text groups its sub-fields without a line of its own.
 void RenderField(const TField& Field, int Depth, std::string& Out) {
-    Out.append(static_cast<size_t>(Depth), '\t');
-    Out += Field.Name;
-    if (!Field.Name.empty()) Out += ':';
-    if (!Field.Text.empty() || Field.EmptyValue) {
-        if (!Field.Name.empty()) Out += ' ';
-        Out += Field.Text;
+    if (!Field.Name.empty() || !Field.Text.empty() || Field.EmptyValue) {
+        Out.append(static_cast<size_t>(Depth), '\t');
+        Out += Field.Name;
+        if (!Field.Name.empty()) Out += ':';
+        if (!Field.Text.empty() || Field.EmptyValue) {
+            if (!Field.Name.empty()) Out += ' ';
+            Out += Field.Text;
+        }
+        Out += '\n';
     }
-    Out += '\n';
     for (const std::string& item : Field.Items) {
         Out.append(static_cast<size_t>(Depth) + 1, '\t');
         Out += item;

@@ -1,0 +1,84 @@
+// IBM and Lenovo OEM structures. Each is recognised by a signature in its
+// bytes or strings; one without it shows in the raw form.
+
+#include <cstring>
+
+#include "smbios/describe/types_oem.h"
+
+namespace usmbios::describe::detail {
+
+namespace {
+
+bool HasBytes(const TView& View, size_t Offset, std::string_view Bytes) {
+    const auto stored = View.Bytes(Offset, Bytes.size());
+    return stored.size() == Bytes.size() && std::memcmp(stored.data(), Bytes.data(), Bytes.size()) == 0;
+}
+
+// --- ThinkVantage Technologies (131): Length 16h, string 1 "TVT-Enablement" ---
+
+constexpr TCodeRow DiagnosticsRows[] = {{0, "No"}, {1, "Available"}};
+static_assert(IsSortedRows(DiagnosticsRows));
+constexpr TCodeTable Diagnostics{DiagnosticsRows};
+
+constexpr TFieldSpec ThinkVantageFields[] = {
+    {.Name = "Version", .Offset = 0x04},
+    {.Name = "Diagnostics", .Offset = 0x14, .Kind = TKind::Code, .Codes = &Diagnostics, .Mask = 1, .Shift = 7},
+};
+
+void ThinkVantage(const TView& View, TStructure& Structure) {
+    if (View.Length() != 0x16 || View.RawString(1) != "TVT-Enablement") return DescribeUnrecognised(View, Structure);
+    DescribeRows(View, "ThinkVantage Technologies", ThinkVantageFields, Structure);
+}
+
+// --- ThinkPad Device Presence Detection (135): "TP", 07h, kind 03h, version 01h
+
+constexpr TCodeRow PresenceRows[] = {{0, "No"}, {1, "Present"}};
+static_assert(IsSortedRows(PresenceRows));
+constexpr TCodeTable Presence{PresenceRows};
+
+constexpr TFieldSpec DevicePresenceFields[] = {
+    {.Name = "Fingerprint Reader", .Offset = 0x09, .Kind = TKind::Code, .Codes = &Presence, .Mask = 1},
+};
+
+void DevicePresence(const TView& View, TStructure& Structure) {
+    if (View.Length() < 0x0A || !HasBytes(View, 0x04, "TP\x07\x03\x01"))
+        return DescribeUnrecognised(View, Structure);
+    DescribeRows(View, "ThinkPad Device Presence Detection", DevicePresenceFields, Structure);
+}
+
+// --- ThinkPad Embedded Controller Program (140): "LENOVO", 0Bh, kind 07h, 01h
+
+// String Number of the set, whatever the formatted bytes say: the version
+// and release date are always strings 1 and 2.
+template <uint8_t Number>
+bool FixedString(const TView& View, const TFieldSpec&, TField& Field) {
+    Field.Text = View.String(Number);
+    return true;
+}
+
+constexpr TFieldSpec EmbeddedControllerFields[] = {
+    {.Name = "Version ID", .Kind = TKind::Custom, .Custom = FixedString<1>, .MinLength = 0x0F},
+    {.Name = "Release Date", .Kind = TKind::Custom, .Custom = FixedString<2>, .MinLength = 0x0F},
+};
+
+void EmbeddedController(const TView& View, TStructure& Structure) {
+    if (View.Length() < 0x0F || !HasBytes(View, 0x04, "LENOVO\x0B\x07\x01"))
+        return DescribeUnrecognised(View, Structure);
+    DescribeRows(View, "ThinkPad Embedded Controller Program", EmbeddedControllerFields, Structure);
+}
+
+constexpr TTypeSpec IbmLenovoSpecs[] = {
+    {.Type = 131, .Name = "ThinkVantage Technologies", .Fields = {}, .Custom = ThinkVantage},
+    {.Type = 135, .Name = "ThinkPad Device Presence Detection", .Fields = {}, .Custom = DevicePresence},
+    {.Type = 140, .Name = "ThinkPad Embedded Controller Program", .Fields = {}, .Custom = EmbeddedController},
+};
+
+}  // namespace
+
+const TTypeSpec* FindIbmLenovoSpec(uint8_t Type) {
+    for (const TTypeSpec& spec : IbmLenovoSpecs)
+        if (spec.Type == Type) return &spec;
+    return nullptr;
+}
+
+}  // namespace usmbios::describe::detail
