@@ -40,6 +40,7 @@ struct TStructure {
     uint8_t Length = 0;
     uint32_t Offset = 0;  // of its header in the table
     bool Truncated = false;  // ran past the table's end: no sections
+    bool Undescribed = false;  // shown in the raw form (Header and Data, Strings); quiet output omits it
     // What the classic decoder writes to stderr while showing this structure:
     // a fixed-up length (not when quiet), records running past the end (always).
     struct TNotice {

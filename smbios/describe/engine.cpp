@@ -221,6 +221,7 @@ TStructure Describe(const TRawStructure& Structure, TContext& Context) {
         section.Title = std::string(TypeName(out.Type));
         DescribeRawData(view, section);
         out.Sections.push_back(std::move(section));
+        out.Undescribed = true;
     } else if (spec->Custom) {
         spec->Custom(view, out);
     } else {

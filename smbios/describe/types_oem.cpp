@@ -95,10 +95,7 @@ void DescribeRows(const TView& View, std::string_view Title, std::span<const TFi
                   TStructure& Structure) {
     TSection section;
     section.Title = std::string(Title);
-    for (const TFieldSpec& row : Rows) {
-        TField field;
-        if (DescribeField(View, row, field)) section.Fields.push_back(std::move(field));
-    }
+    DescribeFields(View, Rows, section);
     Structure.Sections.push_back(std::move(section));
 }
 
@@ -107,6 +104,7 @@ void DescribeUnrecognised(const TView& View, TStructure& Structure) {
     section.Title = std::string(TypeName(View.Type()));
     DescribeRawData(View, section);
     Structure.Sections.push_back(std::move(section));
+    Structure.Undescribed = true;
 }
 
 bool LowerHexField(const TView& View, const TFieldSpec& Spec, TField& Field) {

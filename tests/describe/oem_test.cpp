@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "oracle.h"
+#include "smbios/describe/walk.h"
 #include "support/builder.h"
 
 namespace nimra_test {
@@ -185,6 +186,30 @@ TEST(DescribeOem, VendorIdentification) {
         SCOPED_TRACE((c.Before.empty() ? c.After : c.Before).front().Strings.front());
         ExpectSameAsOracle(Table(structures, false), {"-t", "170", "-t", "219", "-t", "140"}, {170, 219, 140});
     }
+}
+
+// Quiet output leaves out what is shown raw: a vendor structure without its
+// signature, or with no vendor description at all.
+TEST(DescribeOem, RawFormIsMarkedUndescribed) {
+    namespace d = usmbios::describe;
+    const Bytes table = Table({System("LENOVO", "ThinkPad"),
+                               {131, 0x10, Body(22), {"TVT-Enablement"}},
+                               {131, 0x11, Body(22), {"TVT"}},
+                               {200, 0x12, Body(8), {}}},
+                              false);
+    d::TContext context;
+    d::IdentifySystem(table, context);
+    d::TTableWalk walk(table);
+    std::vector<std::pair<std::string, bool>> seen;
+    while (auto s = walk.Next()) {
+        const d::TStructure described = d::Describe(*s, context);
+        seen.emplace_back(described.Name(), described.Undescribed);
+    }
+    const std::vector<std::pair<std::string, bool>> expected = {{"System Information", false},
+                                                                {"ThinkVantage Technologies", false},
+                                                                {"OEM-specific Type", true},
+                                                                {"OEM-specific Type", true}};
+    EXPECT_EQ(seen, expected);
 }
 
 // Each decoded type cut at every Length from 4 to beyond its layout, with
