@@ -40,7 +40,11 @@ std::optional<uint32_t> AnnouncedCount(const Bytes& Table, uint8_t Major) {
 }
 
 bool OracleAvailable() {
+#ifdef _WIN32
+    return false;  // under Wine the path may resolve, but a Linux program cannot be started
+#else
     return access("/usr/sbin/dmidecode", X_OK) == 0;
+#endif
 }
 
 std::string OracleText(const Bytes& Table, uint8_t Major, uint8_t Minor, const std::vector<std::string>& Args) {
