@@ -51,12 +51,14 @@ public:
         return value;
     }
 
-private:
-    size_t OffsetOf(const void* Structure) const {
+    // Offset of a record pointer into this block (the block's size when outside it).
+    uint32_t OffsetOf(const void* Structure) const {
         const auto* p = static_cast<const uint8_t*>(Structure);
-        if (!FData || p < FData) return FSize;
-        return static_cast<size_t>(p - FData);
+        if (!FData || p < FData) return static_cast<uint32_t>(FSize);
+        return static_cast<uint32_t>(p - FData);
     }
+
+private:
 
     const uint8_t* FData;
     size_t FSize;
@@ -64,25 +66,39 @@ private:
 
 }  // namespace
 
-std::vector<uint8_t> Fingerprint(const usmbios::TSMBios& reader) {
+std::vector<TFingerprintPiece> FingerprintPieces(const usmbios::TSMBios& reader) {
     const TBlockView block(reader);
 
     const auto* processor = reader.ProcessorInfo().at(0);
     const auto* onBoard = reader.OnBoardSystemInfo().at(0);
     const auto* memoryDevice = reader.MemoryDeviceInfo().at(0);
 
-    std::vector<uint8_t> sequence;
-    sequence.reserve(kFingerprintBytes);
-    block.Append(sequence, processor->RAWProcessorInformation, kProcessorBytes);
+    std::vector<TFingerprintPiece> pieces;
+    pieces.reserve(6);
+    auto cut = [&](const char* name, const void* structure, size_t count) {
+        TFingerprintPiece piece{name, block.OffsetOf(structure), {}};
+        piece.Bytes.reserve(count);
+        block.Append(piece.Bytes, structure, count);
+        pieces.push_back(std::move(piece));
+    };
+    cut("processor", processor->RAWProcessorInformation, kProcessorBytes);
     if (!processor->L1Chache) throw ECacheNotLinked(1);
-    block.Append(sequence, processor->L1Chache->RAWCacheInformation, kCacheBytes);
+    cut("level-1 cache", processor->L1Chache->RAWCacheInformation, kCacheBytes);
     if (!processor->L2Chache) throw ECacheNotLinked(2);
-    block.Append(sequence, processor->L2Chache->RAWCacheInformation, kCacheBytes);
-    block.Append(sequence, onBoard->RAWOnBoardSystemInfo, kOnBoardBytes);
+    cut("level-2 cache", processor->L2Chache->RAWCacheInformation, kCacheBytes);
+    cut("on-board devices", onBoard->RAWOnBoardSystemInfo, kOnBoardBytes);
 
     const auto* oemStrings = reader.OEMStringsInfo().at(0);
-    block.Append(sequence, oemStrings->RAWOEMStringsInformation, kOEMStringsBytes);
-    block.Append(sequence, memoryDevice->RAWMemoryDeviceInfo, kMemoryDeviceBytes);
+    cut("OEM strings", oemStrings->RAWOEMStringsInformation, kOEMStringsBytes);
+    cut("memory device", memoryDevice->RAWMemoryDeviceInfo, kMemoryDeviceBytes);
+    return pieces;
+}
+
+std::vector<uint8_t> Fingerprint(const usmbios::TSMBios& reader) {
+    std::vector<uint8_t> sequence;
+    sequence.reserve(kFingerprintBytes);
+    for (const TFingerprintPiece& piece : FingerprintPieces(reader))
+        sequence.insert(sequence.end(), piece.Bytes.begin(), piece.Bytes.end());
     return sequence;
 }
 

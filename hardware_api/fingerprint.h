@@ -36,6 +36,17 @@ public:
 // strings list after the first four pieces.
 std::vector<uint8_t> Fingerprint(const usmbios::TSMBios& Reader);
 
+// One of the six pieces: where it was cut and its bytes.
+struct TFingerprintPiece {
+    const char* Name;       // "processor", "level-1 cache", "level-2 cache", "on-board devices",
+                            // "OEM strings", "memory device"
+    uint32_t Offset;        // of the structure it is cut from, in the reader's block
+    std::vector<uint8_t> Bytes;
+};
+
+// The pieces of Fingerprint(Reader), in order; throws as Fingerprint does.
+std::vector<TFingerprintPiece> FingerprintPieces(const usmbios::TSMBios& Reader);
+
 // The 8 bytes at offset 8 of processor 0 (ProcessorID), little-endian.
 int64_t ProcessorID(const usmbios::TSMBios& Reader);
 

@@ -1,0 +1,172 @@
+// The difference report between two tables: constructed edits of a real table,
+// each naming exactly what was edited and the fingerprint pieces it touched.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+#include "hardware_api/difference.h"
+#include "hardware_api/fingerprint.h"
+#include "smbios/describe/walk.h"
+#include "support/builder.h"
+#include "support/fixtures.h"
+
+namespace nimra_test {
+namespace {
+
+using nimra_hardware::Compare;
+using nimra_hardware::TDifference;
+
+// A table as editable structures.
+struct TPart {
+    Bytes Formatted;
+    std::vector<std::string> Strings;
+};
+
+std::vector<TPart> Split(const Bytes& Table) {
+    std::vector<TPart> parts;
+    usmbios::describe::TTableWalk walk(Table);
+    while (auto s = walk.Next()) {
+        TPart p{Bytes(s->Formatted.begin(), s->Formatted.end()), {}};
+        std::string current;
+        for (size_t i = 0; i + 1 < s->Strings.size(); ++i) {
+            if (s->Strings[i]) current += static_cast<char>(s->Strings[i]);
+            else if (!current.empty()) p.Strings.push_back(std::exchange(current, {}));
+        }
+        if (!current.empty()) p.Strings.push_back(current);
+        parts.push_back(std::move(p));
+    }
+    return parts;
+}
+
+Bytes Join(const std::vector<TPart>& Parts) {
+    Bytes out;
+    for (const TPart& p : Parts) {
+        out.insert(out.end(), p.Formatted.begin(), p.Formatted.end());
+        for (const std::string& s : p.Strings) {
+            out.insert(out.end(), s.begin(), s.end());
+            out.push_back(0);
+        }
+        if (p.Strings.empty()) out.push_back(0);
+        out.push_back(0);
+    }
+    return out;
+}
+
+TPart& First(std::vector<TPart>& Parts, uint8_t Type) {
+    for (TPart& p : Parts)
+        if (p.Formatted[0] == Type) return p;
+    throw std::runtime_error("no structure of type " + std::to_string(Type));
+}
+
+// The fixture's table, edited, compared with the original.
+TDifference Edited(const std::string& Name, const std::function<void(std::vector<TPart>&)>& Edit) {
+    const Fixture f = LoadFixture(Name);
+    std::vector<TPart> parts = Split(f.Table);
+    Edit(parts);
+    const auto before = Reader(f.Table, f.Header.SMBIOSMajorVersion, f.Header.SMBIOSMinorVersion);
+    const auto after = Reader(Join(parts), f.Header.SMBIOSMajorVersion, f.Header.SMBIOSMinorVersion);
+    return Compare(*before, *after);
+}
+
+std::set<std::string> PieceNames(const TDifference& D) {
+    std::set<std::string> names;
+    for (const auto& p : D.Pieces) names.insert(p.Piece);
+    return names;
+}
+
+constexpr const char* kTable = "asus-ux305la";  // every piece of the fingerprint present
+
+TEST(Difference, SameTableHasNone) {
+    const TDifference d = Edited(kTable, [](auto&) {});
+    EXPECT_FALSE(d.Any());
+    EXPECT_EQ(d.FingerprintChanged, false);
+}
+
+TEST(Difference, MemoryModuleSerial) {
+    const TDifference d = Edited(kTable, [](std::vector<TPart>& p) {
+        TPart& memory = First(p, 17);
+        memory.Strings.at(memory.Formatted[0x18] - 1) = "NEW-SERIAL-42";
+    });
+    ASSERT_EQ(d.Changed.size(), 1u);
+    EXPECT_EQ(d.Changed[0].Type, 17);
+    EXPECT_EQ(d.Changed[0].Field, "Serial Number");
+    EXPECT_EQ(d.Changed[0].New, "NEW-SERIAL-42");
+    EXPECT_TRUE(d.Added.empty() && d.Removed.empty());
+    EXPECT_EQ(d.FingerprintChanged, false);  // the serial lies past the piece's 42 bytes
+    EXPECT_FALSE(d.MachineIdChanged);
+}
+
+TEST(Difference, RemovedStructure) {
+    const TDifference d = Edited(kTable, [](std::vector<TPart>& p) {
+        p.erase(std::find_if(p.begin(), p.end(), [](const TPart& x) { return x.Formatted[0] == 13; }));
+    });
+    ASSERT_EQ(d.Removed.size(), 1u);
+    EXPECT_EQ(d.Removed[0].Type, 13);
+    EXPECT_TRUE(d.Added.empty() && d.Changed.empty());
+    EXPECT_EQ(d.FingerprintChanged, false);
+}
+
+TEST(Difference, ProcessorVoltageTouchesTheProcessorPiece) {
+    const TDifference d = Edited(kTable, [](std::vector<TPart>& p) { First(p, 4).Formatted[0x11] ^= 0x83; });
+    ASSERT_EQ(d.Changed.size(), 1u);
+    EXPECT_EQ(d.Changed[0].Field, "Voltage");
+    EXPECT_EQ(d.FingerprintChanged, true);
+    EXPECT_EQ(PieceNames(d), std::set<std::string>{"processor"});
+    ASSERT_EQ(d.Pieces[0].Fields.size(), 1u);
+    EXPECT_EQ(d.Pieces[0].Fields[0].rfind("processor 0: Voltage ", 0), 0u) << d.Pieces[0].Fields[0];
+}
+
+TEST(Difference, BiosVersionString) {
+    const TDifference d = Edited(kTable, [](std::vector<TPart>& p) {
+        TPart& bios = First(p, 0);
+        bios.Strings.at(bios.Formatted[5] - 1) = "NEXT.9";
+    });
+    ASSERT_EQ(d.Changed.size(), 1u);
+    EXPECT_EQ(d.Changed[0].Type, 0);
+    EXPECT_EQ(d.Changed[0].Field, "Version");
+    EXPECT_EQ(d.Changed[0].New, "NEXT.9");
+    EXPECT_EQ(d.FingerprintChanged, false);
+    EXPECT_FALSE(d.MachineIdChanged);
+}
+
+// A firmware update that renumbers every handle, references included: no
+// structure differs, but the fingerprint's stored handle bytes do.
+TEST(Difference, RenumberedHandlesAreNoStructureDifference) {
+    const TDifference d = Edited(kTable, [](std::vector<TPart>& p) {
+        std::set<uint16_t> handles;
+        for (const TPart& x : p) handles.insert(static_cast<uint16_t>(x.Formatted[2] | x.Formatted[3] << 8));
+        auto renumber = [&](Bytes& b, size_t at) {
+            if (at + 2 > b.size()) return;
+            const uint16_t h = static_cast<uint16_t>(b[at] | b[at + 1] << 8);
+            if (!handles.count(h)) return;
+            PutU16(b, at, static_cast<uint16_t>(h + 0x1000));
+        };
+        for (TPart& x : p) {
+            Bytes& b = x.Formatted;
+            renumber(b, 2);
+            switch (b[0]) {
+                case 2: for (size_t i = 0; 0x0E < b.size() && i < b[0x0E]; ++i) renumber(b, 0x0F + 2 * i); break;
+                case 4: renumber(b, 0x1A); renumber(b, 0x1C); renumber(b, 0x1E); break;
+                case 14: for (size_t at = 6; at + 2 <= b.size(); at += 3) renumber(b, at); break;
+                case 16: renumber(b, 0x0B); break;
+                case 17: renumber(b, 0x04); renumber(b, 0x06); break;
+                case 19: renumber(b, 0x0C); break;
+                case 20: renumber(b, 0x0C); renumber(b, 0x0E); break;
+                default: break;
+            }
+        }
+    });
+    EXPECT_TRUE(d.Added.empty());
+    EXPECT_TRUE(d.Removed.empty());
+    for (const auto& c : d.Changed) ADD_FAILURE() << c.Name << ": " << c.Field << " " << c.Old << " -> " << c.New;
+    EXPECT_EQ(d.FingerprintChanged, true);
+    EXPECT_EQ(d.Pieces.size(), 6u);
+    for (const auto& piece : d.Pieces)
+        EXPECT_NE(piece.Fields.at(0).find(": Handle 0x"), std::string::npos) << piece.Fields.at(0);
+    EXPECT_FALSE(d.MachineIdChanged);
+}
+
+}  // namespace
+}  // namespace nimra_test
