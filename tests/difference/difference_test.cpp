@@ -147,7 +147,7 @@ TEST(Difference, RenumberedHandlesAreNoStructureDifference) {
             Bytes& b = x.Formatted;
             renumber(b, 2);
             switch (b[0]) {
-                case 2: for (size_t i = 0; 0x0E < b.size() && i < b[0x0E]; ++i) renumber(b, 0x0F + 2 * i); break;
+                case 2: renumber(b, 0x0B); for (size_t i = 0; 0x0E < b.size() && i < b[0x0E]; ++i) renumber(b, 0x0F + 2 * i); break;
                 case 4: renumber(b, 0x1A); renumber(b, 0x1C); renumber(b, 0x1E); break;
                 case 14: for (size_t at = 6; at + 2 <= b.size(); at += 3) renumber(b, at); break;
                 case 16: renumber(b, 0x0B); break;
