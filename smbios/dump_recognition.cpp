@@ -1,5 +1,7 @@
 #include "smbios/dump_recognition.h"
 
+#include "smbios/describe/walk.h"
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -31,6 +33,23 @@ bool FirstStructureEnds(const unsigned char* Bytes, size_t Size) {
 std::string Utf8Of(const std::filesystem::path& Path) {
     const std::u8string s = Path.u8string();
     return std::string(reinterpret_cast<const char*>(s.data()), s.size());
+}
+
+EUnknownDumpFormError UnknownForm(const std::filesystem::path& Path) {
+    return EUnknownDumpFormError("\"" + Utf8Of(Path) + "\" is no dump file, dmidecode dump or kernel DMI table");
+}
+
+// The whole file walks as a table: to an end-of-table structure, or to the
+// file's end on a structure boundary (random bytes and programs do not).
+bool FileWalksSoundly(const std::filesystem::path& Path) {
+    constexpr uint64_t kLargestTable = uint64_t{64} << 20;
+    std::error_code ec;
+    const uint64_t size = std::filesystem::file_size(Path, ec);
+    if (ec || size > kLargestTable) return false;
+    std::vector<unsigned char> table(static_cast<size_t>(size));
+    std::ifstream in(Path, std::ios::binary);
+    in.read(reinterpret_cast<char*>(table.data()), static_cast<std::streamsize>(size));
+    return static_cast<uint64_t>(in.gcount()) == size && describe::WalksSoundly(table);
 }
 
 }  // namespace
@@ -78,10 +97,12 @@ TDumpFile RecogniseDumpFile(const std::filesystem::path& Path) {
     // BIOS and system structures that come first).
     if (size < 8) return d;  // too short for anything: the loader reports it
     if (head[0] <= 1 && head[1] < 16 && 8 + uint64_t(U32(head + 4)) <= size) return d;
-    if (head[1] >= 4 && FirstStructureEnds(start.data(), got)) {
+    // Without an entry point beside it, the whole file must walk as a table.
+    const auto entry = Path.parent_path() / "smbios_entry_point";
+    const bool withEntry = IsFile(entry);
+    if (head[1] >= 4 && FirstStructureEnds(start.data(), got) && (withEntry || FileWalksSoundly(Path))) {
         d.Form = TDumpForm::KernelTable;
-        const auto entry = Path.parent_path() / "smbios_entry_point";
-        if (IsFile(entry)) d.EntryPointFile = entry;
+        if (withEntry) d.EntryPointFile = entry;
         return d;
     }
     d.Form = TDumpForm::Unknown;
@@ -103,13 +124,13 @@ TDumpFile LoadAnyDumpForm(TSMBios& Reader, const std::filesystem::path& Path) {
                 Reader.LoadFromKernelTables(d.TableFile.u16string(), d.EntryPointFile.u16string());
             } catch (const ESMBiosNotFoundError&) {
                 if (d.Form != TDumpForm::KernelTable) throw;
+                if (!FileWalksSoundly(d.TableFile)) throw UnknownForm(Path);
                 Reader.LoadFromKernelTables(d.TableFile.u16string(), u"");
                 d.EntryPointDamaged = true;
             }
             break;
         case TDumpForm::Unknown:
-            throw EUnknownDumpFormError("\"" + Utf8Of(Path) +
-                                        "\" is no dump file, dmidecode dump or kernel DMI table");
+            throw UnknownForm(Path);
     }
     return d;
 }

@@ -18,6 +18,7 @@
 // stdout whether the structure was shown or not (even with -q and -s).
 // The JSON view carries TTableHealth's fields as they are.
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -90,5 +91,102 @@ std::string HealthText(const TTableHealth& Health);
 // structure before anything is described, so OEM structures are identified by
 // the system's maker wherever they stand in the table.
 void IdentifySystem(std::span<const uint8_t> Table, TContext& Context);
+// True when a walk over Table passes the health checks to an end-of-table
+// structure as defined (Length 4, no strings) after at least one other, or to the
+// table's end on a structure boundary: how a raw table is told from other
+// bytes (random data meets type 127 every few hundred structures; an ELF file
+// starts with what reads as a lone end-of-table structure).
+bool WalksSoundly(std::span<const uint8_t> Table);
+
+// --- Implementation, inline so that the reader's file recognition can walk a
+// table without the description library.
+
+namespace detail {
+
+inline constexpr uint8_t kEndOfTable = 127;
+
+// Management device structures stored with Length 10h whose bytes 0Bh-0Fh are
+// printable text: the string set really starts at 0Bh.
+inline constexpr uint8_t kManagementDevice = 34;
+inline constexpr uint8_t kBadManagementLength = 0x10;
+inline constexpr uint8_t kManagementLength = 0x0B;
+
+inline bool IsBadManagementDevice(std::span<const uint8_t> Formatted) {
+    if (Formatted[0] != kManagementDevice || Formatted[1] != kBadManagementLength) return false;
+    if (Formatted.size() < kBadManagementLength) return false;
+    for (size_t i = kManagementLength; i < kBadManagementLength; ++i)
+        if (Formatted[i] < 0x20 || Formatted[i] > 0x7E) return false;
+    return true;
+}
+
+}  // namespace detail
+
+inline TTableWalk::TTableWalk(std::span<const uint8_t> Table, std::optional<uint32_t> AnnouncedCount) : FTable(Table) {
+    FHealth.AnnouncedCount = AnnouncedCount;
+    FHealth.AnnouncedLength = static_cast<uint32_t>(Table.size());
+}
+
+inline void TTableWalk::Finish(TWalkStop Stop) {
+    FHealth.Stop = Stop;
+    FHealth.OccupiedLength = FOffset;
+    if (Stop == TWalkStop::BadLength) return;
+    if (FHealth.AnnouncedCount) {
+        FHealth.CountMismatch = FHealth.Structures != *FHealth.AnnouncedCount;
+        FHealth.LengthMismatch = FOffset != FTable.size();
+    } else {
+        FHealth.LengthMismatch = FOffset > FTable.size();
+    }
+}
+
+inline std::optional<TRawStructure> TTableWalk::Next() {
+    if (FHealth.Stop != TWalkStop::None) return std::nullopt;
+    const size_t size = FTable.size();
+    if (FHealth.AnnouncedCount && FHealth.Structures >= *FHealth.AnnouncedCount) {
+        Finish(TWalkStop::CountReached);
+        return std::nullopt;
+    }
+    if (FOffset + 4 > size) {
+        Finish(TWalkStop::TableEnd);
+        return std::nullopt;
+    }
+    const uint8_t length = FTable[FOffset + 1];
+    if (length < 4) {
+        FHealth.BadLength = length;
+        FHealth.BadLengthOffset = static_cast<uint32_t>(FOffset);
+        Finish(TWalkStop::BadLength);
+        return std::nullopt;
+    }
+    // The string set ends at the first double NUL, or where the table ends:
+    // then the structure runs past the end by the missing NULs.
+    size_t end = FOffset + length;
+    while (end + 1 < size && (FTable[end] != 0 || FTable[end + 1] != 0)) ++end;
+    end += 2;
+
+    TRawStructure s;
+    s.Offset = static_cast<uint32_t>(FOffset);
+    const size_t formatted = std::min<size_t>(length, size - FOffset);
+    s.Formatted = FTable.subspan(FOffset, formatted);
+    s.Strings = FTable.subspan(FOffset + formatted, std::min(end, size) - FOffset - formatted);
+    s.Truncated = end > size;
+    if (!s.Truncated && detail::IsBadManagementDevice(s.Formatted)) {
+        s.LengthFixed = true;
+        s.Formatted = FTable.subspan(FOffset, detail::kManagementLength);
+        s.Strings = FTable.subspan(FOffset + detail::kManagementLength, end - FOffset - detail::kManagementLength);
+    }
+    ++FHealth.Structures;
+    FOffset = end;
+    if (s.Truncated) Finish(TWalkStop::StringsPastEnd);
+    else if (!FHealth.AnnouncedCount && s.Type() == detail::kEndOfTable) Finish(TWalkStop::EndOfTable);
+    return s;
+}
+
+inline bool WalksSoundly(std::span<const uint8_t> Table) {
+    TTableWalk walk(Table);
+    bool plainEnd = false;
+    while (const auto s = walk.Next()) plainEnd = s->Length() == 4 && s->Strings.size() == 2;
+    const TTableHealth& health = walk.Health();
+    return (health.Stop == TWalkStop::EndOfTable && health.Structures > 1 && plainEnd) ||
+           (health.Stop == TWalkStop::TableEnd && health.OccupiedLength == Table.size() && health.Structures > 0);
+}
 
 }  // namespace usmbios::describe

@@ -16,6 +16,7 @@
 #include "common/dump_forms.h"
 #include "common/fingerprint_model.h"
 #include "hardware_api/hardware_api.h"
+#include "smbios/describe/walk.h"
 #include "smbios/errors.h"
 #include "smbios/live_source.h"
 #include "support/builder.h"
@@ -139,6 +140,12 @@ TEST(StatusExports, FixturesInEveryDumpFormGiveGetHashBytes) {
             std::memset(buffer, 0xEE, sizeof buffer);
             int32_t length = -1;
             const int32_t status = nimra_fingerprint_from_file(path.c_str(), buffer, sizeof buffer, &length);
+            // A raw table with nothing beside it is taken only when it walks soundly.
+            if (file.Form == std::string("kernel DMI alone") && !usmbios::describe::WalksSoundly(fixture.Table)) {
+                EXPECT_EQ(status, NIMRA_STATUS_TABLE_NOT_FOUND);
+                EXPECT_NE(LastError().find("is no dump file"), std::string::npos) << LastError();
+                continue;
+            }
             ASSERT_EQ(status, fixed.Status) << LastError();
             if (status == NIMRA_STATUS_OK) {
                 EXPECT_EQ(length, 133);
