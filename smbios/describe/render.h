@@ -4,6 +4,7 @@
 // can write structure by structure and keep memory flat.
 
 #include <string>
+#include <string_view>
 
 #include "smbios/describe/describe.h"
 
@@ -13,5 +14,15 @@ namespace usmbios::describe {
 // the section titles, fields indented by tabs ("\tName: Text"), list items and
 // sub-fields one tab deeper, then a blank line.
 void RenderText(const TStructure& Structure, std::string& Out);
+
+// The structure as one JSON object: handle (and handleHex), type, length,
+// offset, name, then sections[] of {title, fields[]}; a field has name and
+// text, and where present raw/value as numbers with decimal string twins
+// (rawString, valueString), unit, items[] and children[].
+void RenderJson(const TStructure& Structure, std::string& Out);
+
+// Appends Bytes as a JSON string literal. Valid UTF-8 passes unchanged, any
+// other byte of 80h and above is read as Latin-1; controls become escapes.
+void AppendJsonString(std::string& Out, std::string_view Bytes);
 
 }  // namespace usmbios::describe

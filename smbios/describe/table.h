@@ -1,0 +1,70 @@
+#pragma once
+
+// A whole table through the description layer: structure after structure in
+// table order, and a field looked up by structure type and field name.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "smbios/describe/describe.h"
+#include "smbios/describe/walk.h"
+
+namespace usmbios::describe {
+
+// A table's bytes and the version it claims.
+struct TTableBytes {
+    std::span<const uint8_t> Bytes;
+    uint8_t Major = 3;
+    uint8_t Minor = 0;
+    uint8_t DocRevision = 0;
+};
+
+// Describes a table structure by structure, passing one context through.
+// By default the walk ends after the first end-of-table structure (type 127);
+// with MaxStructures set it ends after that many structures instead.
+class TTableDescriber {
+public:
+    explicit TTableDescriber(const TTableBytes& Table, std::optional<uint32_t> MaxStructures = std::nullopt);
+
+    // The next structure as found (undescribed), or nothing at the end.
+    std::optional<TRawStructure> NextRaw();
+    // The next structure described, or nothing at the end.
+    std::optional<TStructure> Next();
+    // Describes a structure NextRaw gave, in order (the context follows it).
+    TStructure Describe(const TRawStructure& Structure);
+
+    // Structures walked so far.
+    uint32_t Count() const { return FCount; }
+    // Why the walk ended (TTableWalk::TStop::None after an end-of-table
+    // structure or MaxStructures), and the walk itself for its offset.
+    const TTableWalk& Walk() const { return FWalk; }
+    const TContext& Context() const { return FContext; }
+
+private:
+    TTableWalk FWalk;
+    TContext FContext;
+    std::optional<uint32_t> FMax;
+    uint32_t FCount = 0;
+    bool FEnded = false;
+};
+
+// Every structure of the table, described.
+std::vector<TStructure> DescribeTable(const TTableBytes& Table);
+
+// One field found by FindFields, with the structure it belongs to.
+struct TFoundField {
+    uint16_t Handle = 0;
+    uint32_t Offset = 0;
+    TField Field;
+};
+
+// The field FieldName ("Size") of every structure of Type (17) in table
+// order; structures that lack it are skipped.
+std::vector<TFoundField> FindFields(const TTableBytes& Table, uint8_t Type, std::string_view FieldName);
+// The first such field, or nothing.
+std::optional<TFoundField> FindField(const TTableBytes& Table, uint8_t Type, std::string_view FieldName);
+
+}  // namespace usmbios::describe
