@@ -57,7 +57,7 @@ std::string TView::String(uint8_t Number) const {
     std::string s(RawString(Number));
     for (char& c : s) {
         const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F) c = '.';
+        if (u < 0x20 || u >= 0x7F) c = '.';
     }
     return s;
 }
