@@ -21,16 +21,16 @@ std::vector<std::string> Expand(const std::vector<std::string>& Args) {
 
 TEST(ToolGolden, OutputsMatch) {
     const TGoldenCase cases[] = {
-        {"qemu-kvm-2007.txt", {"--file", "@qemu-kvm-2007"}},
-        {"qemu-kvm-2007.json", {"--file", "@qemu-kvm-2007", "--json"}},
+        {"qemu-kvm-2007.txt", {"--file", "@qemu-kvm-2007", "--classes"}},
+        {"qemu-kvm-2007.json", {"--file", "@qemu-kvm-2007", "--classes", "--json"}},
         {"qemu-kvm-2007.list.txt", {"--file", "@qemu-kvm-2007", "--list"}},
         {"qemu-kvm-2007.list.json", {"--file", "@qemu-kvm-2007", "--list", "--json"}},
-        {"surface-laptop-3.txt", {"--file", "@surface-laptop-3"}},
-        {"surface-laptop-3.json", {"--file", "@surface-laptop-3", "--json"}},
-        {"surface-laptop-3.type-4-7.txt", {"--file", "@surface-laptop-3", "--type", "4,7"}},
+        {"surface-laptop-3.txt", {"--file", "@surface-laptop-3", "--classes"}},
+        {"surface-laptop-3.json", {"--file", "@surface-laptop-3", "--classes", "--json"}},
+        {"surface-laptop-3.type-4-7.txt", {"--file", "@surface-laptop-3", "--classes", "--type", "4,7"}},
         {"dell-latitude-d610.hash.txt", {"--file", "@dell-latitude-d610", "--hash"}},
         {"dell-latitude-d610.hash.json", {"--file", "@dell-latitude-d610", "--hash", "--json"}},
-        {"sample.txt", {"--sample"}},
+        {"sample.txt", {"--sample", "--classes"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Golden);
@@ -51,7 +51,7 @@ TEST(ToolGolden, JsonOfEveryFixtureParses) {
         const auto& list = reader->SMBiosTablesList();
         for (const bool listMode : {false, true}) {
             std::vector<std::string> args = {"--file", FixtureTable(name), "--json"};
-            if (listMode) args.push_back("--list");
+            args.push_back(listMode ? "--list" : "--classes");
             const TRun run = RunTool(args);
             ASSERT_EQ(run.Status, 0) << run.Err;
             TJson doc;
@@ -72,7 +72,7 @@ TEST(ToolGolden, JsonOfEveryFixtureParses) {
             }
         }
         // The text form: one group per structure.
-        const TRun text = RunTool({"--file", FixtureTable(name)});
+        const TRun text = RunTool({"--file", FixtureTable(name), "--classes"});
         ASSERT_EQ(text.Status, 0) << text.Err;
         size_t groups = 0;
         for (size_t at = text.Out.find("\nHandle 0x"); at != std::string::npos; at = text.Out.find("\nHandle 0x", at + 1))

@@ -66,6 +66,8 @@ TEST(ToolOptions, ReadmeQuotesTheHelpText) {
          at = readme.find("\n    nimra-smbios", at + 1))
         commands.push_back(readme.substr(at + 5, readme.find('\n', at + 1) - at - 5) + " ");
     for (const char* option : {"--file", "--image", "--sample", "--list", "--type", "--hash", "--json", "--save",
+                               "--classes", "--from-dump", "-d", "-t", "-H", "-s", "--oem-string", "-u", "-q",
+                               "--dump-bin",
                                "--help", "--version"}) {
         const bool shown = std::any_of(commands.begin(), commands.end(), [&](const std::string& c) {
             return c.find(std::string(" ") + option + " ") != std::string::npos;
@@ -90,12 +92,15 @@ TEST(ToolOptions, ErrorsAreOneLineWithStatusOne) {
         {{"--file"}, "--file needs a value (see --help)"},
         {{"--file", ""}, "--file needs a file name"},
         {{"--json=yes", "--sample"}, "--json takes no value"},
-        {{"--sample", "--type", "4,x"}, "--type expects structure types 0 to 255"},
-        {{"--sample", "--type", "256"}, "--type expects structure types 0 to 255"},
-        {{"--sample", "--type", "4,"}, "--type expects structure types 0 to 255"},
-        {{"--sample", "--hash", "--type", "4"}, "--type does not apply to --hash"},
-        {{"--sample", "--hash", "--list"}, "--list and --hash exclude each other"},
-        {{"--sample", "--file", readme}, "give only one of --file, --image and --sample"},
+        {{"--sample", "--type", "256"}, "Invalid type number: 256"},
+        {{"--sample", "-H", "0x10000"}, "Invalid handle number: 0x10000"},
+        {{"--sample", "--oem-string", "0"}, "Invalid OEM string number: 0"},
+        {{"--sample", "-t", "4", "-H", "4"}, "Options --string, --type, --handle and --dump-bin are mutually exclusive"},
+        {{"--sample", "-s", "bios-vendor", "--oem-string", "1"}, "Only one string can be specified"},
+        {{"--sample", "--hash", "--type", "4"}, "--type and --handle do not apply to --hash"},
+        {{"--sample", "--hash", "--list"}, "give only one of --list, --hash, --classes"},
+        {{"--sample", "--file", readme}, "give only one of --file, --image, --sample, --from-dump and --dev-mem"},
+        {{"--from-dump", readme, "--list"}, "--list, --hash, --classes and --save read --file"},
         {{"--file", scratch.File("absent.rsmb")}, "Cannot open file \""},
         {{"--file", readme}, "\"" + readme + "\" is no dump file, dmidecode dump or kernel DMI table"},
         {{"--image", readme}, "SMBIOS information not found in file " + readme},
@@ -119,7 +124,7 @@ TEST(ToolOptions, ErrorsAreOneLineWithStatusOne) {
 }
 
 TEST(ToolOptions, TypeFilterShowsOnlyThoseTypes) {
-    TRun run = RunTool({"--sample", "--type", "17"});
+    TRun run = RunTool({"--sample", "--classes", "--type", "17"});
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(Count(run.Out, "\nHandle "), 2u);
     EXPECT_EQ(Count(run.Out, ": Memory Device (type 17"), 2u);
@@ -267,13 +272,13 @@ TEST(ToolOptions, StringsAreRenderedSafely) {
     const std::string file = scratch.File("strings.dump");
     WriteBytes(file, DumpOf(table));
 
-    TRun run = RunTool({"--file", file});
+    TRun run = RunTool({"--file", file, "--classes"});
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_NE(run.Out.find("  Manufacturer: Caf\xC3\xA9 \xE2\x82\xAC\n"), std::string::npos) << run.Out;
     EXPECT_NE(run.Out.find("  ProductName: a\\x01b\\x09\"q\"\\\\x7F\n"), std::string::npos) << run.Out;
     EXPECT_NE(run.Out.find("  Version: \\x81\\x8D\\x8F\\x90\\x9D\xC3\xBF\n"), std::string::npos) << run.Out;
 
-    run = RunTool({"--file", file, "--json"});
+    run = RunTool({"--file", file, "--classes", "--json"});
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_NE(run.Out.find("\"ProductName\": \"a\\u0001b\\t\\\"q\\\"\\\\\\u007F\""), std::string::npos) << run.Out;
     const TJson doc = ParseJson(run.Out);
@@ -285,10 +290,10 @@ TEST(ToolOptions, StringsAreRenderedSafely) {
 
 // Unknown codes: "Unknown" with the raw value in the text, the code in JSON.
 TEST(ToolOptions, UnknownCodesShowTheirValue) {
-    TRun run = RunTool({"--sample", "--type", "8"});
+    TRun run = RunTool({"--sample", "--classes", "--type", "8"});
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_NE(run.Out.find("  InternalConnectorType: Unknown (0x30)\n"), std::string::npos) << run.Out;
-    run = RunTool({"--sample", "--type", "8", "--json"});
+    run = RunTool({"--sample", "--classes", "--type", "8", "--json"});
     const TJson doc = ParseJson(run.Out);
     const TJson& fields = doc["structures"].Items.at(2)["fields"];
     EXPECT_EQ(fields["InternalConnectorType"].String, "Unknown");
@@ -298,7 +303,7 @@ TEST(ToolOptions, UnknownCodesShowTheirValue) {
 
 // The sample wraps every one of the 25 types, and its JSON parses.
 TEST(ToolOptions, SampleHasEveryWrappedType) {
-    const TRun run = RunTool({"--sample", "--json"});
+    const TRun run = RunTool({"--sample", "--classes", "--json"});
     ASSERT_EQ(run.Status, 0) << run.Err;
     const TJson doc = ParseJson(run.Out);
     EXPECT_EQ(doc["source"]["kind"].String, "sample table built into nimra-smbios");

@@ -62,11 +62,11 @@ TEST(ToolOutput, LargeOutputIsWrittenInPieces) {
     TScratch scratch;
     const std::string file = scratch.File("zeros.dump");
     WriteBytes(file, DumpOf(Bytes(1 << 19, 0)));  // 256 Ki two-byte structures
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--file", file},
-                                                 {"--file", file, "--json"},
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--file", file, "--classes"},
+                                                 {"--file", file, "--classes", "--json"},
                                                  {"--file", file, "--list"},
                                                  {"--file", file, "--list", "--json"}}) {
-        SCOPED_TRACE(args.size() > 2 ? args[2] + (args.size() > 3 ? " " + args[3] : "") : "structures");
+        SCOPED_TRACE(args[2] + (args.size() > 3 ? " " + args[3] : ""));
         TRecordingSink sink;
         const TSinkRun run = RunInto(sink, args);
         ASSERT_EQ(run.Status, 0) << run.Err;
@@ -93,7 +93,8 @@ TEST(ToolOutput, WriteFailureIsOneErrorLine) {
         {"--sample", "--hash"},
         {"--sample", "--hash", "--json"},
         {"--sample", "--save", scratch.File("saved.dump")},
-        {"--file", zeros},
+        {"--sample", "--classes"},
+        {"--file", zeros, "--classes"},
         {"--file", zeros, "--list", "--json"},
     };
     for (const auto& args : modes) {
@@ -141,12 +142,12 @@ TEST(ToolOutput, LongStringSetsComeOutWhole) {
     std::string escaped = longString;
     escaped.replace(32768, 1, "\\x1B");
     escaped.replace(16383, 2, "\\x81\\x9D");
-    TRun run = RunTool({"--file", file, "--type", "200"});
+    TRun run = RunTool({"--file", file, "--classes", "--type", "200"});
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_NE(run.Out.find("  Strings:\n    1: first\n    2: " + escaped + "\n    3: \xE2\x82\xAC last\n"),
               std::string::npos);
 
-    run = RunTool({"--file", file, "--type", "200", "--json"});
+    run = RunTool({"--file", file, "--classes", "--type", "200", "--json"});
     ASSERT_EQ(run.Status, 0) << run.Err;
     const TJson doc = ParseJson(run.Out);
     const TJson& strings = doc["structures"].Items.at(0)["fields"]["Strings"];

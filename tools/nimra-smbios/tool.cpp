@@ -4,8 +4,11 @@
 #include <exception>
 #include <new>
 #include <optional>
+#include <stdexcept>
 
+#include "dmi_view.h"
 #include "hardware_api/fingerprint.h"
+#include "options.h"
 #include "sources.h"
 #include "structures.h"
 #include "text.h"
@@ -15,143 +18,44 @@ namespace nimra_tool {
 namespace {
 
 constexpr std::string_view kHelp =
-    "Usage: nimra-smbios [SOURCE] [OUTPUT] [--save PATH]\n"
-    "Shows the SMBIOS tables of this machine, of a dump file or of a firmware image.\n"
+    "Usage: nimra-smbios [SOURCE] [OUTPUT] [OPTIONS]\n"
+    "Shows the SMBIOS tables of this machine, of a dump file or of a firmware image,\n"
+    "every structure decoded in dmidecode's layout.\n"
     "\n"
     "Source (default: this machine's tables; root is needed on most Linux systems):\n"
-    "  --file PATH    a dump file, recognised by its content: this library's dump\n"
-    "                 (8 header bytes, then the table), a dmidecode --dump-bin file\n"
-    "                 (entry point at offset 0, table at 20h), or the kernel's DMI\n"
-    "                 table with or without smbios_entry_point beside it\n"
-    "  --image PATH   search a firmware or memory image for an SMBIOS 2.x entry point\n"
-    "  --sample       the sample machine built into the tool (every wrapped type)\n"
+    "  --file PATH          a dump file, recognised by its content: this library's\n"
+    "                       dump (8 header bytes, then the table), a dmidecode\n"
+    "                       --dump-bin file, or the kernel's DMI table with or\n"
+    "                       without smbios_entry_point beside it\n"
+    "      --from-dump FILE a dmidecode --dump-bin file, read as dmidecode reads it\n"
+    "  -d, --dev-mem FILE   a memory or firmware image: the table at the address its\n"
+    "                       entry point names (or behind the entry point)\n"
+    "  --image PATH         search a firmware or memory image for an SMBIOS 2.x entry\n"
+    "                       point (the library's own search)\n"
+    "  --sample             the sample machine built into the tool\n"
     "\n"
-    "Output (default: every structure with its decoded fields and strings):\n"
-    "  --list         the structure list: offset, type, length, handle, type name\n"
-    "  --type N[,N]   only structures of these types (0-255); with --list too\n"
-    "  --hash         the 133-byte fingerprint as hex and the processor ID\n"
-    "  --json         the same output as one JSON document\n"
-    "  --save PATH    also write the table as a dump file; alone, prints one line\n"
+    "Output (default: every structure decoded, as dmidecode prints it):\n"
+    "  -t, --type TYPE      only structures of these types: numbers (0-255, comma\n"
+    "                       separated) or bios, system, baseboard, chassis,\n"
+    "                       processor, memory, cache, connector, slot\n"
+    "  -H, --handle HANDLE  only the structure of this handle\n"
+    "  -s, --string KEYWORD only the value of this field (-s alone lists them)\n"
+    "      --oem-string N   only OEM string N (or \"count\")\n"
+    "  -u, --dump           header and data as hex, then the strings\n"
+    "  -q, --quiet          no header lines, handles or warnings\n"
+    "      --dump-bin FILE  write the table as dmidecode --dump-bin writes it\n"
+    "  --classes            every structure as the library's information classes\n"
+    "                       show it (the fields their operations decode)\n"
+    "  --list               the structure list: offset, type, length, handle, name\n"
+    "  --hash               the 133-byte fingerprint as hex and the processor ID\n"
+    "  --json               the same output as one JSON document\n"
+    "  --save PATH          also write the table as a dump file; alone, prints one line\n"
     "\n"
-    "  --help         this text\n"
-    "  --version      the version\n"
+    "  -h, --help           this text\n"
+    "  -V, --version        the version\n"
     "\n"
-    "Exit status: 0 on success, 1 on any error (one line on stderr).\n";
-
-class TUsageError : public std::exception {
-public:
-    explicit TUsageError(std::string Message) : FMessage(std::move(Message)) {}
-    const char* what() const noexcept override { return FMessage.c_str(); }
-
-private:
-    std::string FMessage;
-};
-
-enum class TSource { Local, File, Image, Sample };
-enum class TMode { Structures, List, Hash };
-
-struct TOptions {
-    TSource Source = TSource::Local;
-    std::string Path;
-    TMode Mode = TMode::Structures;
-    bool ModeGiven = false;
-    bool Json = false;
-    bool Help = false;
-    bool Version = false;
-    std::optional<TTypeFilter> Types;
-    std::optional<std::string> Save;
-};
-
-TTypeFilter ParseTypes(std::string_view Text) {
-    TTypeFilter types;
-    size_t start = 0;
-    for (;;) {
-        const size_t comma = Text.find(',', start);
-        const std::string_view item = Text.substr(start, comma == std::string_view::npos ? std::string_view::npos
-                                                                                         : comma - start);
-        unsigned value = 0;
-        const auto r = std::from_chars(item.data(), item.data() + item.size(), value);
-        if (item.empty() || r.ec != std::errc() || r.ptr != item.data() + item.size() || value > 255)
-            throw TUsageError("--type expects structure types 0 to 255 separated by commas, not \"" +
-                              std::string(Text) + "\"");
-        types.set(value);
-        if (comma == std::string_view::npos) break;
-        start = comma + 1;
-    }
-    return types;
-}
-
-TOptions ParseOptions(const std::vector<std::string>& Args) {
-    TOptions o;
-    bool sourceGiven = false;
-    for (size_t i = 0; i < Args.size(); ++i) {
-        std::string arg = Args[i];
-        std::optional<std::string> inlineValue;
-        if (arg.rfind("--", 0) == 0) {
-            const size_t eq = arg.find('=');
-            if (eq != std::string::npos) {
-                inlineValue = arg.substr(eq + 1);
-                arg.resize(eq);
-            }
-        }
-        auto value = [&]() -> std::string {
-            if (inlineValue) return *inlineValue;
-            if (i + 1 >= Args.size()) throw TUsageError(arg + " needs a value (see --help)");
-            return Args[++i];
-        };
-        auto flag = [&]() {
-            if (inlineValue) throw TUsageError(arg + " takes no value");
-        };
-        auto source = [&](TSource s) {
-            if (sourceGiven) throw TUsageError("give only one of --file, --image and --sample");
-            sourceGiven = true;
-            o.Source = s;
-        };
-        auto mode = [&](TMode m) {
-            if (o.ModeGiven && o.Mode != m) throw TUsageError("--list and --hash exclude each other");
-            o.ModeGiven = true;
-            o.Mode = m;
-        };
-        if (arg == "--file") {
-            source(TSource::File);
-            o.Path = value();
-        } else if (arg == "--image") {
-            source(TSource::Image);
-            o.Path = value();
-        } else if (arg == "--sample") {
-            flag();
-            source(TSource::Sample);
-        } else if (arg == "--list") {
-            flag();
-            mode(TMode::List);
-        } else if (arg == "--hash") {
-            flag();
-            mode(TMode::Hash);
-        } else if (arg == "--type") {
-            const TTypeFilter t = ParseTypes(value());
-            o.Types = o.Types ? (*o.Types | t) : t;
-        } else if (arg == "--json") {
-            flag();
-            o.Json = true;
-        } else if (arg == "--save") {
-            o.Save = value();
-        } else if (arg == "--help" || arg == "-h") {
-            flag();
-            o.Help = true;
-        } else if (arg == "--version") {
-            flag();
-            o.Version = true;
-        } else if (arg.rfind("-", 0) == 0) {
-            throw TUsageError("unknown option \"" + arg + "\" (see --help)");
-        } else {
-            throw TUsageError("unexpected argument \"" + arg + "\" (use --file PATH for a dump file)");
-        }
-        if ((arg == "--file" || arg == "--image") && o.Path.empty()) throw TUsageError(arg + " needs a file name");
-    }
-    if (o.Types && o.Mode == TMode::Hash) throw TUsageError("--type does not apply to --hash");
-    if (o.Save && o.Save->empty()) throw TUsageError("--save needs a file name");
-    return o;
-}
+    "Short options combine (-qt 4). Exit status: 0 on success, 1 on any error\n"
+    "(one line on stderr).\n";
 
 // A message as one safe line: trailing white space dropped, controls and bytes
 // that are not UTF-8 (in file names and table strings) escaped.
@@ -178,6 +82,8 @@ TLoaded Load(const TOptions& o) {
         case TSource::Image: return LoadImage(o.Path);
         case TSource::Sample: return LoadSample();
         case TSource::Local: break;
+        case TSource::FromDump:
+        case TSource::DevMem: throw std::logic_error("read by the described view");
     }
     TLoaded loaded;
     try {
@@ -199,7 +105,48 @@ TLoaded Load(const TOptions& o) {
     return loaded;
 }
 
-void RunChecked(const std::vector<std::string>& Args, TOutputSink& Out) {
+// The table of the source as the described view reads it.
+TDmiTable DmiTableOf(const TOptions& o, std::unique_ptr<usmbios::TSMBios>& Reader) {
+    if (o.Source == TSource::FromDump) return ReadDmidecodeDump(o.Path);
+    if (o.Source == TSource::DevMem) return ReadMemoryImage(o.Path);
+    TLoaded loaded = Load(o);
+    Reader = std::move(loaded.Reader);
+    return TableOfReader(*Reader, loaded.Source);
+}
+
+// The described view and the modes built on it (-s, --oem-string, --dump-bin).
+// False when the source held no table.
+bool RunDescribed(const TOptions& o, TOutputSink& Out, std::ostream& Err) {
+    std::unique_ptr<usmbios::TSMBios> reader;
+    const TDmiTable table = DmiTableOf(o, reader);
+    if (o.Save) {
+        if (!reader) throw TUsageError("--save needs --file, --image, --sample or this machine as the source");
+        reader->SaveToFile(Utf8ToUtf16(*o.Save));
+    }
+    switch (o.Mode) {
+        case TMode::String:
+            for (const TStringKeyword& k : StringKeywords())
+                if (k.Keyword == o.StringKeyword) WriteStringValues(table, k, o.Json, Out);
+            return table.Entry.has_value();
+        case TMode::OemString:
+            WriteOemString(table, o.OemString, o.OemCount, o.Json, Out, Err);
+            return table.Entry.has_value();
+        case TMode::DumpBin:
+            WriteDumpBin(table, o.DumpBinPath, o.Quiet, o.Json, Out);
+            return table.Entry.has_value();
+        default: {
+            TViewOptions view;
+            view.Quiet = o.Quiet;
+            view.RawDump = o.RawDump;
+            view.Json = o.Json;
+            view.Types = o.Types;
+            view.Handle = o.Handle;
+            return WriteDescription(table, view, Out, Err);
+        }
+    }
+}
+
+void RunChecked(const std::vector<std::string>& Args, TOutputSink& Out, std::ostream& Err) {
     const TOptions o = ParseOptions(Args);
     std::string& out = Out.Text();
     if (o.Help) {
@@ -212,19 +159,25 @@ void RunChecked(const std::vector<std::string>& Args, TOutputSink& Out) {
         out += '\n';
         return;
     }
+    const bool classic = o.Mode == TMode::List || o.Mode == TMode::Hash || o.Mode == TMode::Classes ||
+                         (o.Save && !o.ModeGiven && !o.Types && !o.Json && !o.Handle && !o.Quiet && !o.RawDump &&
+                          o.Source != TSource::FromDump && o.Source != TSource::DevMem);
+    if (!classic) {
+        if (!RunDescribed(o, Out, Err)) {
+            Out.Flush();
+            throw usmbios::ESMBiosNotFoundError("no SMBIOS or DMI entry point found in " + o.Path);
+        }
+        return;
+    }
+    if (o.Source == TSource::FromDump || o.Source == TSource::DevMem)
+        throw TUsageError("--list, --hash, --classes and --save read --file, --image, --sample or this machine");
     const TLoaded loaded = Load(o);
     const usmbios::TSMBios& reader = *loaded.Reader;
     if (o.Save) reader.SaveToFile(Utf8ToUtf16(*o.Save));
 
     const TTableSummary summary = Summarise(reader, loaded.Source);
     const TTypeFilter types = o.Types ? *o.Types : TTypeFilter().set();
-    if (o.Save && !o.ModeGiven && !o.Types && !o.Json) {
-        out += "Saved ";
-        AppendUnsigned(out, summary.Length);
-        out += " bytes of SMBIOS " + summary.Version + " to ";
-        AppendPlainText(out, *o.Save);
-        out += '\n';
-    } else if (o.Mode == TMode::Hash) {
+    if (o.Mode == TMode::Hash) {
         THashResult hash;
         hash.Fingerprint = nimra_hardware::Fingerprint(reader);
         hash.ProcessorID = nimra_hardware::ProcessorID(reader);
@@ -234,10 +187,16 @@ void RunChecked(const std::vector<std::string>& Args, TOutputSink& Out) {
         TListEntries list(reader, types);
         if (o.Json) RenderListJson(Out, summary, list);
         else RenderListText(Out, summary, list);
-    } else {
+    } else if (o.Mode == TMode::Classes) {
         TStructureViews views(reader, types);
         if (o.Json) RenderStructuresJson(Out, summary, views);
         else RenderStructuresText(Out, summary, views);
+    } else {
+        out += "Saved ";
+        AppendUnsigned(out, summary.Length);
+        out += " bytes of SMBIOS " + summary.Version + " to ";
+        AppendPlainText(out, *o.Save);
+        out += '\n';
     }
 }
 
@@ -247,9 +206,11 @@ std::string_view HelpText() { return kHelp; }
 
 int Run(const std::vector<std::string>& Args, TOutputSink& Out, std::ostream& Err) {
     try {
-        RunChecked(Args, Out);
+        RunChecked(Args, Out, Err);
         Out.Flush();
         return 0;
+    } catch (const TUsageError& e) {
+        Err << "nimra-smbios: " << ErrorLine(e.what()) << '\n' << e.Details();
     } catch (const std::bad_alloc&) {
         Err << "nimra-smbios: out of memory\n";
     } catch (const std::exception& e) {

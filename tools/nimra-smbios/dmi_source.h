@@ -1,0 +1,59 @@
+#pragma once
+
+// A table as dmidecode reads it: the entry point (when the source has one),
+// the table bytes and the lines dmidecode prints about where they came from.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "document.h"
+#include "smbios/describe/table.h"
+#include "smbios/smbios.h"
+
+namespace nimra_tool {
+
+struct TDmiEntryPoint {
+    enum class TAnchor { SM3, SM, DMI } Anchor = TAnchor::SM3;
+    uint8_t Major = 0;            // after dmidecode's fixups of odd 2.x versions
+    uint8_t Minor = 0;
+    uint8_t DocRevision = 0;      // 3.x only
+    std::optional<std::string> Fixup;  // "SMBIOS version fixup (2.33 -> 2.3)."
+    uint32_t TableLength = 0;     // 2.x: exact; 3.x: maximum
+    uint64_t TableAddress = 0;
+    uint16_t StructureCount = 0;  // 2.x and legacy
+    std::vector<uint8_t> Bytes;   // as found: 24 (3.x), 31 (2.x) or 15 (legacy) bytes
+};
+
+// Parses an entry point at the start of Bytes: anchor, a valid length and the
+// checksums ("_SM_" with its "_DMI_" part, legacy "_DMI_" alone). Reads only Bytes.
+std::optional<TDmiEntryPoint> ParseDmiEntryPoint(std::span<const uint8_t> Bytes);
+
+struct TDmiTable {
+    std::string SourceLine;                  // "Reading SMBIOS/DMI data from file X."
+    std::optional<TDmiEntryPoint> Entry;
+    bool ShowAddress = false;                // "Table at ..." (not for dumps)
+    std::vector<std::string> Notes;          // the tool's own "# ..." lines
+    std::vector<uint8_t> Owned;              // the table, when not the reader's
+    usmbios::describe::TTableBytes Table;
+    std::optional<uint32_t> AnnouncedCount;  // structures the source announces
+    TSourceInfo Source;                      // for JSON
+};
+
+// --from-dump FILE: an entry point at offset 0, the table at the address it
+// names taken as a file offset. Without an entry point, Entry stays empty and
+// the table is empty. Throws on a file that cannot be read.
+TDmiTable ReadDmidecodeDump(const std::string& Path);
+
+// -d FILE: a memory or firmware image searched on 16-byte boundaries
+// (F0000h-FFFFFh first, as in memory, then the whole file; "_SM3_" before
+// "_SM_" and "_DMI_"). The table is read at the address the entry point names
+// as a file offset, or directly behind the entry point when that lies outside.
+TDmiTable ReadMemoryImage(const std::string& Path);
+
+// A table the reader loaded (--file, --image, --sample, this machine). 2.x
+// tables announce the structures up to the first end-of-table structure.
+TDmiTable TableOfReader(const usmbios::TSMBios& Reader, const TSourceInfo& Source);
+
+}  // namespace nimra_tool
