@@ -2,21 +2,14 @@
 
 namespace usmbios::describe {
 
-TTableDescriber::TTableDescriber(const TTableBytes& Table, std::optional<uint32_t> MaxStructures)
-    : FWalk(Table.Bytes), FMax(MaxStructures) {
+TTableDescriber::TTableDescriber(const TTableBytes& Table, std::optional<uint32_t> AnnouncedCount)
+    : FWalk(Table.Bytes, AnnouncedCount) {
     FContext.Major = Table.Major;
     FContext.Minor = Table.Minor;
     FContext.DocRevision = Table.DocRevision;
 }
 
-std::optional<TRawStructure> TTableDescriber::NextRaw() {
-    if (FEnded || (FMax && FCount >= *FMax)) return std::nullopt;
-    std::optional<TRawStructure> s = FWalk.Next();
-    if (!s) return s;
-    ++FCount;
-    if (!FMax && s->Type() == 127) FEnded = true;
-    return s;
-}
+std::optional<TRawStructure> TTableDescriber::NextRaw() { return FWalk.Next(); }
 
 TStructure TTableDescriber::Describe(const TRawStructure& Structure) {
     return describe::Describe(Structure, FContext);

@@ -23,11 +23,11 @@ struct TTableBytes {
 };
 
 // Describes a table structure by structure, passing one context through.
-// By default the walk ends after the first end-of-table structure (type 127);
-// with MaxStructures set it ends after that many structures instead.
+// The walk is TTableWalk's: with an announced count (2.x entry points) that
+// many structures, else up to the first end-of-table structure (type 127).
 class TTableDescriber {
 public:
-    explicit TTableDescriber(const TTableBytes& Table, std::optional<uint32_t> MaxStructures = std::nullopt);
+    explicit TTableDescriber(const TTableBytes& Table, std::optional<uint32_t> AnnouncedCount = std::nullopt);
 
     // The next structure as found (undescribed), or nothing at the end.
     std::optional<TRawStructure> NextRaw();
@@ -37,18 +37,14 @@ public:
     TStructure Describe(const TRawStructure& Structure);
 
     // Structures walked so far.
-    uint32_t Count() const { return FCount; }
-    // Why the walk ended (TTableWalk::TStop::None after an end-of-table
-    // structure or MaxStructures), and the walk itself for its offset.
+    uint32_t Count() const { return FWalk.Health().Structures; }
+    // The walk, for its health once it has ended.
     const TTableWalk& Walk() const { return FWalk; }
     const TContext& Context() const { return FContext; }
 
 private:
     TTableWalk FWalk;
     TContext FContext;
-    std::optional<uint32_t> FMax;
-    uint32_t FCount = 0;
-    bool FEnded = false;
 };
 
 // Every structure of the table, described.

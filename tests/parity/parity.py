@@ -116,7 +116,7 @@ def compare(tally, label, oracle, ours, case_types, verbose):
                 t = next(iter(case_types)) if case_types and len(case_types) == 1 else None
             if t is not None:
                 differing_types.add(t)
-            if (t, o, n) in NEWER:
+            if (t, o, n) in NEWER or t in expected.NEWER_REFERENCE_TYPES:
                 newer += 1
             elif t is not None and t in expected.PENDING_TYPES:
                 pending += 1
@@ -210,8 +210,13 @@ def main():
         print(line)
     # A pending type that now matches everywhere leaves the list.
     done = sorted((present_types & expected.PENDING_TYPES) - tally.differing_pending)
-    print("compared lines: %d; differing: %d pending-type, %d newer-reference (%d listed), %d unexpected"
-          % (tally.compared, tally.pending, tally.newer, len(expected.NEWER_REFERENCE), tally.unexpected))
+    print("compared lines: %d; differing: %d pending-type, %d newer-reference (%d listed kinds), %d unexpected"
+          % (tally.compared, tally.pending, tally.newer,
+             len(expected.NEWER_REFERENCE) + len(expected.NEWER_REFERENCE_TYPES), tally.unexpected))
+    for t, reason in sorted(expected.NEWER_REFERENCE_TYPES.items()):
+        print("  newer reference, type %d: %s" % (t, reason))
+    for t, o, n, reason in expected.NEWER_REFERENCE:
+        print("  newer reference, type %d: %r for %r: %s" % (t, n, o, reason))
     if args.verbose:
         print("pending types with differences: %s" % sorted(tally.differing_pending))
     if done:

@@ -185,36 +185,17 @@ bool Undescribed(const d::TStructure& S) {
 }
 
 // The walk as dmidecode does it: the announced number of structures when the
-// entry point gives one, else up to the end-of-table structure; a structure
-// cut off by the table's end shows as truncated and ends the walk.
+// entry point gives one, else up to the end-of-table structure.
 class TDmiWalk {
 public:
-    explicit TDmiWalk(const TDmiTable& Table) : FTable(Table), FDescriber(Table.Table, Table.AnnouncedCount) {}
+    explicit TDmiWalk(const TDmiTable& Table) : FDescriber(Table.Table, Table.AnnouncedCount) {}
 
-    std::optional<d::TRawStructure> Next() {
-        if (FDone) return std::nullopt;
-        auto s = FDescriber.NextRaw();
-        if (!s) FDone = true;
-        return s;
-    }
+    std::optional<d::TRawStructure> Next() { return FDescriber.NextRaw(); }
     d::TStructure Describe(const d::TRawStructure& S) { return FDescriber.Describe(S); }
-    uint32_t Count() const { return FDescriber.Count(); }
-    const d::TTableWalk& Walk() const { return FDescriber.Walk(); }
-    // A structure whose header the table holds but whose bytes it cuts off.
-    std::optional<d::TRawStructure> Truncated() const {
-        const auto& bytes = FTable.Table.Bytes;
-        const uint32_t at = Walk().Offset();
-        if (Walk().Stop() != d::TTableWalk::TStop::StringsPastEnd || at + 4 > bytes.size()) return std::nullopt;
-        d::TRawStructure s;
-        s.Offset = at;
-        s.Formatted = bytes.subspan(at, 4);
-        return s;
-    }
+    const d::TTableHealth& Health() const { return FDescriber.Walk().Health(); }
 
 private:
-    const TDmiTable& FTable;
     d::TTableDescriber FDescriber;
-    bool FDone = false;
 };
 
 bool Shown(const TViewOptions& O, const d::TRawStructure& S) {
@@ -228,7 +209,6 @@ bool Shown(const TViewOptions& O, const d::TRawStructure& S) {
 
 bool WriteDescription(const TDmiTable& Table, const TViewOptions& O, TOutputSink& Out, std::ostream& Err) {
     std::string& out = Out.Text();
-    std::vector<std::string> warnings;
     if (O.Json) {
         JsonStart(out, Table);
         JsonEntryPoint(out, Table);
@@ -244,6 +224,7 @@ bool WriteDescription(const TDmiTable& Table, const TViewOptions& O, TOutputSink
     TDmiWalk walk(Table);
     bool first = true;
     std::string piece;
+    std::string notices;
     while (auto s = walk.Next()) {
         // Quiet output ends at the end-of-table structure, whatever the count.
         if (O.Quiet && s->Type() == 127) break;
@@ -251,11 +232,12 @@ bool WriteDescription(const TDmiTable& Table, const TViewOptions& O, TOutputSink
         const bool shown = Shown(O, *s);
         if (!shown && s->Type() != 1) continue;
         piece.clear();
-        if (O.RawDump) {
+        if (O.RawDump && !s->Truncated) {
             if (shown) RenderRaw(*s, O.Json, piece);
         } else {
             const d::TStructure described = walk.Describe(*s);
             if (!shown || (O.Quiet && Undescribed(described))) continue;
+            for (const std::string& notice : described.Notices) notices += notice + '\n';
             if (O.Json) {
                 d::RenderJson(described, piece);
             } else {
@@ -269,44 +251,22 @@ bool WriteDescription(const TDmiTable& Table, const TViewOptions& O, TOutputSink
         out += piece;
         Out.Drain();
     }
-    const auto& bytes = Table.Table.Bytes;
-    uint32_t decoded = walk.Count();
-    uint32_t occupied = walk.Walk().Offset();
-    if (walk.Walk().Stop() == d::TTableWalk::TStop::BadLength) {
-        warnings.push_back(Format("Invalid entry length (%llu). DMI table is broken! Stop.", walk.Walk().BadLengthValue()));
-    } else if (const auto cut = walk.Truncated()) {
-        // dmidecode counts it, and two bytes of strings after its formatted area.
-        ++decoded;
-        occupied = cut->Offset + cut->Length() + 2;
-        if (Shown(O, *cut)) {
-            if (O.Json) {
-                if (!first) out += ',';
-                out += Format("{\"handle\":%llu,\"handleHex\":\"0x%04llX\",\"type\":%llu", cut->Handle(), cut->Handle(),
-                              cut->Type());
-                out += Format(",\"length\":%llu,\"offset\":%llu,\"truncated\":true}", cut->Length(), cut->Offset);
-            } else {
-                if (!O.Quiet) HandleLine(out, cut->Handle(), cut->Type(), cut->Length());
-                out += "\t<TRUNCATED>\n\n";
-            }
-        }
-    }
-    const TDmiEntryPoint& ep = *Table.Entry;
-    if (Table.AnnouncedCount && ep.Anchor != TAnchor::SM3 && warnings.empty()) {
-        if (decoded < *Table.AnnouncedCount)
-            warnings.push_back(Format("Wrong DMI structures count: %llu announced, only %llu decoded.",
-                                      *Table.AnnouncedCount, decoded));
-        if (occupied != ep.TableLength)
-            warnings.push_back(Format("Wrong DMI structures length: %llu bytes announced, structures occupy %llu bytes.",
-                                      ep.TableLength, occupied));
-    }
+    const d::TTableHealth& health = walk.Health();
+    const std::string warnings = d::HealthText(health);
     if (O.Json) {
-        out += "],\"decodedStructures\":" + std::to_string(decoded);
-        out += ",\"structuresLength\":" + std::to_string(occupied);
-        JsonLines(out, "warnings", warnings);
+        out += "],\"decodedStructures\":" + std::to_string(health.Structures);
+        out += ",\"structuresLength\":" + std::to_string(health.OccupiedLength);
+        std::vector<std::string> lines;
+        for (size_t at = 0; at < warnings.size();) {
+            const size_t nl = warnings.find('\n', at);
+            if (nl > at) lines.push_back(warnings.substr(at, nl - at));
+            at = nl + 1;
+        }
+        JsonLines(out, "warnings", lines);
         out += "}\n";
-    } else if (!O.Quiet && !warnings.empty()) {
+    } else if (!O.Quiet && (!warnings.empty() || !notices.empty())) {
         Out.Flush();  // the structures before the warnings, as on a terminal
-        for (const std::string& w : warnings) Err << w << (w.rfind("Invalid", 0) == 0 ? "\n\n" : "\n");
+        Err << notices << warnings;
     }
     return true;
 }
