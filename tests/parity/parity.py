@@ -68,13 +68,27 @@ def memory_image(dump_bin, path):
     open(path, "wb").write(image)
 
 
-def types_of(lines):
-    """The structure type each line belongs to (None before the first handle)."""
+def titles_of(text, titles):
+    """Adds the title line after each handle line of a full output to titles (title -> type)."""
+    lines = text.split("\n")
+    for i, line in enumerate(lines[:-1]):
+        m = HANDLE_LINE.match(line)
+        if m and lines[i + 1] and not lines[i + 1].startswith("\t") and \
+                lines[i + 1] not in ("OEM-specific Type", "Unknown Type"):
+            titles.setdefault(lines[i + 1], int(m.group(1)))
+
+
+def types_of(lines, titles):
+    """The structure type each line belongs to: after a handle line, or (-q
+    output) after a title line of a known structure; None before either."""
     out, current = [], None
+    by_title = not any(HANDLE_LINE.match(line) for line in lines)
     for line in lines:
         m = HANDLE_LINE.match(line)
         if m:
             current = int(m.group(1))
+        elif by_title and line and not line.startswith("\t") and line in titles:
+            current = titles[line]
         out.append(current)
     return out
 
@@ -90,41 +104,55 @@ class Tally:
         self.reports = []
 
 
-def compare(tally, label, oracle, ours, case_types, verbose):
+def compare(tally, label, oracle, ours, case_types, verbose, titles):
     """Compares two outputs line by line (stdout after its first line, then stderr)."""
     o_out, o_err = oracle
     n_out, n_err = ours
     o_lines = o_out.split("\n")[1:] + ["<stderr>"] + o_err.split("\n")
     n_lines = n_out.split("\n")[1:] + ["<stderr>"] + n_err.split("\n")
     tally.compared += len(o_lines)
-    o_types, n_types = types_of(o_lines), types_of(n_lines)
     pending = newer = unexpected = 0
     shown = []
     differing_types = set()
-    matcher = difflib.SequenceMatcher(None, o_lines, n_lines, autojunk=False)
-    for tag, i1, i2, j1, j2 in matcher.get_opcodes():
-        if tag == "equal":
-            continue
-        for k in range(max(i2 - i1, j2 - j1)):
-            o = o_lines[i1 + k] if i1 + k < i2 else None
-            n = n_lines[j1 + k] if j1 + k < j2 else None
-            t = o_types[i1 + k] if o is not None else n_types[j1 + k]
-            if t is None and case_types is not None and len(case_types) == 1:
-                t = next(iter(case_types))
-            if t is None and o is not None and o.strip() and i1 + k > 0:
-                # A line outside any structure of -q or -s output: its case's types.
-                t = next(iter(case_types)) if case_types and len(case_types) == 1 else None
-            if t is not None:
-                differing_types.add(t)
-            if (t, o, n) in NEWER or t in expected.NEWER_REFERENCE_TYPES:
-                newer += 1
-            elif t is not None and t in expected.PENDING_TYPES:
-                pending += 1
-            elif t is None and case_types and (case_types & expected.PENDING_TYPES):
-                pending += 1
-            else:
-                unexpected += 1
-                shown.append("    oracle: %r\n    ours:   %r" % (o, n))
+
+    def segments(lines):
+        """The lines split at handle lines: [(first index, lines)]."""
+        out = [(0, [])]
+        for i, line in enumerate(lines):
+            if HANDLE_LINE.match(line):
+                out.append((i, []))
+            out[-1][1].append(line)
+        return out
+
+    o_seg, n_seg = segments(o_lines), segments(n_lines)
+    if [s[1][0] for s in o_seg[1:]] == [s[1][0] for s in n_seg[1:]]:
+        # The same structures in the same order: compare them pairwise.
+        pairs = [(o[1], n[1]) for o, n in zip(o_seg, n_seg)]
+    else:
+        pairs = [(o_lines, n_lines)]
+    for o_part, n_part in pairs:
+        o_types, n_types = types_of(o_part, titles), types_of(n_part, titles)
+        matcher = difflib.SequenceMatcher(None, o_part, n_part, autojunk=False)
+        for tag, i1, i2, j1, j2 in matcher.get_opcodes():
+            if tag == "equal":
+                continue
+            for k in range(max(i2 - i1, j2 - j1)):
+                o = o_part[i1 + k] if i1 + k < i2 else None
+                n = n_part[j1 + k] if j1 + k < j2 else None
+                t = o_types[i1 + k] if o is not None else n_types[j1 + k]
+                if t is None and case_types is not None and len(case_types) == 1:
+                    t = next(iter(case_types))
+                if t is not None:
+                    differing_types.add(t)
+                if (t, o, n) in NEWER or t in expected.NEWER_REFERENCE_TYPES:
+                    newer += 1
+                elif t is not None and t in expected.PENDING_TYPES:
+                    pending += 1
+                elif t is None and case_types and (case_types & expected.PENDING_TYPES):
+                    pending += 1
+                else:
+                    unexpected += 1
+                    shown.append("    oracle: %r\n    ours:   %r" % (o, n))
     tally.pending += pending
     tally.newer += newer
     tally.unexpected += unexpected
@@ -168,6 +196,9 @@ def main():
                 memory_image(os.path.join(d, bin_name), os.path.join(d, img_name))
             types = fixture_types(dev, rsmb)
             present_types |= types
+            titles = {}
+            for argv in ([DMIDECODE, "--from-dump", bin_name], [tool, "--from-dump", bin_name]):
+                titles_of(run(argv, oracle_dir if argv[0] == DMIDECODE else ours_dir)[0], titles)
             cases = [([], set(types))]
             cases += [(["-t", str(t)], {t}) for t in range(21)]
             cases += [(["-t", k], v) for k, v in TYPE_KEYWORDS.items()]
@@ -179,20 +210,20 @@ def main():
                 label = "%s %s" % (name, " ".join(extra) or "(full)")
                 oracle = run([DMIDECODE, "--from-dump", bin_name] + extra, oracle_dir)
                 ours = run([tool, "--from-dump", bin_name] + extra, ours_dir)
-                compare(tally, label, oracle, ours, case_types, args.verbose)
+                compare(tally, label, oracle, ours, case_types, args.verbose, titles)
             # The library's dump form gives the same as the dump, source line apart.
             via_file = run([tool, "--file", rsmb], ours_dir)
             via_dump = run([tool, "--from-dump", bin_name], ours_dir)
             fixed = via_file[0].replace("from file %s." % rsmb, "from file %s." % bin_name, 1)
-            compare(tally, "%s --file (against --from-dump)" % name, via_dump, (fixed, via_file[1]), set(), args.verbose)
+            compare(tally, "%s --file (against --from-dump)" % name, via_dump, (fixed, via_file[1]), set(), args.verbose, titles)
             # -d on the memory image, and --dump-bin from it.
             for extra, case_types in [([], set(types)), (["-t", "4"], {4}), (["-t", "memory"], TYPE_KEYWORDS["memory"])]:
                 oracle = run([DMIDECODE, "-d", img_name] + extra, oracle_dir)
                 ours = run([tool, "-d", img_name] + extra, ours_dir)
-                compare(tally, "%s -d %s" % (name, " ".join(extra) or "(full)"), oracle, ours, case_types, args.verbose)
+                compare(tally, "%s -d %s" % (name, " ".join(extra) or "(full)"), oracle, ours, case_types, args.verbose, titles)
             oracle = run([DMIDECODE, "-d", img_name, "--dump-bin", "out.bin"], oracle_dir)
             ours = run([tool, "-d", img_name, "--dump-bin", "out.bin"], ours_dir)
-            compare(tally, "%s -d --dump-bin" % name, oracle, ours, set(), args.verbose)
+            compare(tally, "%s -d --dump-bin" % name, oracle, ours, set(), args.verbose, titles)
             ours_file = run([tool, "--file", rsmb, "--dump-bin", "file.bin", "-q"], ours_dir)
             reference = open(os.path.join(oracle_dir, "out.bin"), "rb").read()
             for what, path in (("-d", "out.bin"), ("--file", "file.bin")):

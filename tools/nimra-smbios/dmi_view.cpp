@@ -198,6 +198,15 @@ private:
     d::TTableDescriber FDescriber;
 };
 
+// Quiet output leaves out handle references and a processor's raw ID.
+void DropQuietFields(d::TStructure& S) {
+    for (d::TSection& section : S.Sections)
+        std::erase_if(section.Fields, [&](const d::TField& f) {
+            const std::string_view name = f.Name;
+            return name.ends_with("Handle") || name.ends_with("Handles") || (S.Type == 4 && name == "ID");
+        });
+}
+
 bool Shown(const TViewOptions& O, const d::TRawStructure& S) {
     if (O.Types && !O.Types->test(S.Type())) return false;
     if (O.Handle && *O.Handle != S.Handle()) return false;
@@ -234,9 +243,15 @@ bool WriteDescription(const TDmiTable& Table, const TViewOptions& O, TOutputSink
         piece.clear();
         if (O.RawDump && !s->Truncated) {
             if (shown) RenderRaw(*s, O.Json, piece);
+            // A fixed-up length is said here too, the structure shown raw.
+            if (shown && s->LengthFixed)
+                notices += "Invalid entry length (" + std::to_string(s->Length()) + "). Fixed up to " +
+                           std::to_string(s->Formatted.size()) + ".\n";
         } else {
-            const d::TStructure described = walk.Describe(*s);
-            if (!shown || (O.Quiet && Undescribed(described))) continue;
+            d::TStructure described = walk.Describe(*s);
+            // Quiet decoded output has no undescribed or additional-information structures.
+            if (!shown || (O.Quiet && (Undescribed(described) || s->Type() == 40))) continue;
+            if (O.Quiet) DropQuietFields(described);
             for (const std::string& notice : described.Notices) notices += notice + '\n';
             if (O.Json) {
                 d::RenderJson(described, piece);
