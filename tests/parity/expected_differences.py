@@ -4,7 +4,7 @@
 # completed) yet. Every line of such a structure may differ. When a type's
 # lines match on every fixture, parity.py fails until the type is removed
 # here, so the list only shrinks.
-PENDING_TYPES = {131, 140, 194, 209, 219}  # OEM types dmidecode decodes for their vendors
+PENDING_TYPES = set()
 
 # Newer-reference differences: where the current SMBIOS reference (3.8) knows
 # what dmidecode 3.4 does not. These are the only differences meant to stay.

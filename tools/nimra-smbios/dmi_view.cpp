@@ -233,26 +233,30 @@ bool WriteDescription(const TDmiTable& Table, const TViewOptions& O, TOutputSink
     TDmiWalk walk(Table);
     bool first = true;
     std::string piece;
-    std::string notices;
+    std::vector<std::string> notices;  // said on Err as the structures come
     while (auto s = walk.Next()) {
         // Quiet output ends at the end-of-table structure, whatever the count.
         if (O.Quiet && s->Type() == 127) break;
         // Every structure is described, so the context follows the table.
         const bool shown = Shown(O, *s);
-        if (!shown && s->Type() != 1) continue;
         piece.clear();
-        if (O.RawDump && !s->Truncated) {
-            if (shown) RenderRaw(*s, O.Json, piece);
+        if (!shown) {
+            // A structure cut off by the table's end leaves a blank line even unshown.
+            if (s->Truncated && !O.Json) piece = "\n";
+            else if (s->Type() == 1) walk.Describe(*s);
+        } else if (O.RawDump && !s->Truncated) {
+            RenderRaw(*s, O.Json, piece);
             // A fixed-up length is said here too, the structure shown raw.
-            if (shown && s->LengthFixed)
-                notices += "Invalid entry length (" + std::to_string(s->Length()) + "). Fixed up to " +
-                           std::to_string(s->Formatted.size()) + ".\n";
+            if (s->LengthFixed && !O.Quiet)
+                notices.push_back("Invalid entry length (" + std::to_string(s->Length()) + "). Fixed up to " +
+                                  std::to_string(s->Formatted.size()) + ".");
         } else {
             d::TStructure described = walk.Describe(*s);
             // Quiet decoded output has no undescribed or additional-information structures.
-            if (!shown || (O.Quiet && (Undescribed(described) || s->Type() == 40))) continue;
+            if (O.Quiet && (Undescribed(described) || s->Type() == 40)) continue;
             if (O.Quiet) DropQuietFields(described);
-            for (const std::string& notice : described.Notices) notices += notice + '\n';
+            for (const auto& notice : described.Notices)
+                if (!O.Quiet || notice.EvenWhenQuiet) notices.push_back(notice.Text);
             if (O.Json) {
                 d::RenderJson(described, piece);
             } else {
@@ -267,21 +271,21 @@ bool WriteDescription(const TDmiTable& Table, const TViewOptions& O, TOutputSink
         Out.Drain();
     }
     const d::TTableHealth& health = walk.Health();
-    const std::string warnings = d::HealthText(health);
+    const std::string warnings = O.Quiet ? std::string() : d::HealthText(health);
     if (O.Json) {
         out += "],\"decodedStructures\":" + std::to_string(health.Structures);
         out += ",\"structuresLength\":" + std::to_string(health.OccupiedLength);
-        std::vector<std::string> lines;
         for (size_t at = 0; at < warnings.size();) {
             const size_t nl = warnings.find('\n', at);
-            if (nl > at) lines.push_back(warnings.substr(at, nl - at));
+            if (nl > at) notices.push_back(warnings.substr(at, nl - at));
             at = nl + 1;
         }
-        JsonLines(out, "warnings", lines);
+        JsonLines(out, "warnings", notices);
         out += "}\n";
-    } else if (!O.Quiet && (!warnings.empty() || !notices.empty())) {
+    } else if (!warnings.empty() || !notices.empty()) {
         Out.Flush();  // the structures before the warnings, as on a terminal
-        Err << notices << warnings;
+        for (const std::string& notice : notices) Err << notice << '\n';
+        Err << warnings;
     }
     return true;
 }
