@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "listed.h"
+#include "smbios/describe/walk.h"
 #include "oracle.h"
 #include "support/builder.h"
 
@@ -283,6 +284,56 @@ TEST_F(DescribeMemory, MappedAddressPositions) {
 TEST_F(DescribeMemory, MappedAddressesAtEveryLength) {
     ExpectEveryLength(ArrayRange(0xFFFFFFFF, 0, 1ull << 32, (3ull << 32) - 1));
     ExpectEveryLength(DeviceRange(0xFFFFFFFF, 0, 1ull << 32, (3ull << 32) - 1, 2, 1, 2));
+}
+
+// --- Structured values ---------------------------------------------------------
+
+// The described structure of the table's first structure.
+usmbios::describe::TStructure DescribeFirst(const Structure& s) {
+    const Bytes table = Table({s});
+    usmbios::describe::TTableWalk walk(table);
+    usmbios::describe::TContext context;
+    const auto raw = walk.Next();
+    return raw ? usmbios::describe::Describe(*raw, context) : usmbios::describe::TStructure{};
+}
+
+// Sizes in bytes, speeds in MT/s, voltages in mV, as a host or the JSON view
+// reads them by type and field name (no oracle needed).
+TEST(DescribeMemoryValues, QuantitiesInTheirUnits) {
+    struct TCase {
+        Structure S;
+        const char* Field;
+        std::optional<uint64_t> Raw;
+        std::optional<int64_t> Value;
+        const char* Unit;
+    };
+    const TCase cases[] = {
+        {TDevice().Make(), "Size", 0x2000, 8ll << 30, "bytes"},
+        {Device(0x0C, 2, 0x8200), "Size", 0x8200, 512ll << 10, "bytes"},
+        {TDevice().Set(0x0C, 2, 0x7FFF).Set(0x1C, 4, 0x00300000).Make(), "Size", 0x7FFF, 3ll << 40, "bytes"},
+        {Device(0x0C, 2, 0), "Size", 0, std::nullopt, ""},
+        {TDevice().Make(), "Speed", 2400, 2400, "MT/s"},
+        {TDevice().Set(0x15, 2, 0xFFFF).Set(0x54, 4, 8800).Make(), "Speed", 8800, 8800, "MT/s"},
+        {TDevice().Make(), "Maximum Voltage", 1350, 1350, "mV"},
+        {TDevice().Make(), "Total Width", 72, 72, "bits"},
+        {TDevice().Make(), "Volatile Size", 8ull << 30, 8ll << 30, "bytes"},
+        {Array(0x80000000, 3ull << 40), "Maximum Capacity", 0x80000000, 3ll << 40, "bytes"},
+        {Array(16 << 20), "Maximum Capacity", 16 << 20, 16ll << 30, "bytes"},
+        {ArrayRange(0, 0x3FFFFF), "Range Size", std::nullopt, 4ll << 30, "bytes"},
+        {ArrayRange(0x100, 0x3FF), "Starting Address", 0x100, 0x40000, "bytes"},
+        {DeviceRange(0xFFFFFFFF, 0, 1ull << 32, (3ull << 32) - 1), "Range Size", std::nullopt, 8ll << 30, "bytes"},
+        {DeviceRange(0xFFFFFFFF, 0, 1ull << 32, (3ull << 32) - 1), "Ending Address", (3ull << 32) - 1,
+         (3ll << 32) - 1, "bytes"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Field) + " of type " + std::to_string(c.S.Type));
+        const auto described = DescribeFirst(c.S);
+        const usmbios::describe::TField* field = described.Find(c.Field);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->Raw, c.Raw);
+        EXPECT_EQ(field->Value, c.Value);
+        EXPECT_EQ(field->Unit, c.Unit);
+    }
 }
 
 }  // namespace
