@@ -21,9 +21,8 @@ std::string HealthText(const TTableHealth& Health) {
     return out;
 }
 
-void IdentifySystem(std::span<const uint8_t> Table, TContext& Context) {
-    // Past end-of-table structures too, as the established decoder looks.
-    TTableWalk walk(Table, std::numeric_limits<uint32_t>::max());
+void IdentifySystem(std::span<const uint8_t> Table, TContext& Context, std::optional<uint32_t> AnnouncedCount) {
+    TTableWalk walk(Table, AnnouncedCount.value_or(std::numeric_limits<uint32_t>::max()));
     while (auto s = walk.Next())
         if (s->Type() == 1) detail::NoteSystem(detail::TView(*s, Context), Context);
     Context.SystemIdentified = true;

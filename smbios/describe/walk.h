@@ -89,8 +89,12 @@ std::string HealthText(const TTableHealth& Health);
 
 // Sets Context.Vendor/Product from the table's last System Information
 // structure before anything is described, so OEM structures are identified by
-// the system's maker wherever they stand in the table.
-void IdentifySystem(std::span<const uint8_t> Table, TContext& Context);
+// the system's maker wherever they stand in the table. It looks at the
+// announced number of structures (2.x entry points), else at the whole table,
+// end-of-table structures notwithstanding, as the classic decoder does.
+void IdentifySystem(std::span<const uint8_t> Table, TContext& Context,
+                    std::optional<uint32_t> AnnouncedCount = std::nullopt);
+
 // True when a walk over Table passes the health checks to an end-of-table
 // structure as defined (Length 4, no strings) after at least one other, or to the
 // table's end on a structure boundary: how a raw table is told from other

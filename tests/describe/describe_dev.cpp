@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
         std::ofstream(binOut, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
                                                        static_cast<std::streamsize>(image.size()));
     }
-    d::IdentifySystem(table, context);
+    d::IdentifySystem(table, context, nimra_test::AnnouncedCount(table, context.Major));
     d::TTableWalk walk(table, nimra_test::AnnouncedCount(table, context.Major));
     std::string out;
     while (auto s = walk.Next()) {

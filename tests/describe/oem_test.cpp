@@ -30,8 +30,8 @@ const std::vector<TListedLine> Listed = {
     {236, 8, "\tNVRAM ID: ", ""},
 };
 
-// The oracle's text with the listed lines turned into ours; Used collects the
-// entries that applied.
+// The oracle's text with the listed lines turned into ours and without its
+// table health warnings; Used collects the entries that applied.
 std::string AdmitListed(const std::string& Oracle, std::vector<bool>& Used) {
     std::istringstream in(Oracle);
     std::string out, line;
@@ -42,7 +42,8 @@ std::string AdmitListed(const std::string& Oracle, std::vector<bool>& Used) {
             type = static_cast<int>(t);
             length = static_cast<int>(l);
         }
-        bool keep = true;
+        // The table's health is compared where the walk is tested.
+        bool keep = line.rfind("Wrong DMI structures", 0) != 0;
         for (size_t i = 0; i < Listed.size(); ++i) {
             const TListedLine& entry = Listed[i];
             if (entry.Type != type || (entry.Length && entry.Length != length) || line.rfind(entry.Oracle, 0) != 0)
@@ -77,15 +78,16 @@ std::string FirstDifference(const std::string& Oracle, const std::string& Ours) 
 }
 
 void ExpectSameAsOracle(const Bytes& Table, const std::vector<std::string>& Args, const std::set<int>& Types,
-                        std::vector<bool>& Used) {
-    EXPECT_EQ(FirstDifference(AdmitListed(OracleText(Table, 3, 0, Args), Used), DescribedText(Table, 3, 0, Types)),
+                        std::vector<bool>& Used, uint8_t Major = 3, uint8_t Minor = 0) {
+    EXPECT_EQ(FirstDifference(AdmitListed(OracleText(Table, Major, Minor, Args), Used),
+                              DescribedText(Table, Major, Minor, Types)),
               "");
 }
 
 void ExpectSameAsOracle(const Bytes& Table, const std::vector<std::string>& Args = {},
-                        const std::set<int>& Types = {}) {
+                        const std::set<int>& Types = {}, uint8_t Major = 3, uint8_t Minor = 0) {
     std::vector<bool> used(Listed.size());
-    ExpectSameAsOracle(Table, Args, Types, used);
+    ExpectSameAsOracle(Table, Args, Types, used, Major, Minor);
 }
 
 Structure System(const std::string& Manufacturer, const std::string& Product, int Length = 0x1B) {
@@ -166,6 +168,7 @@ TEST(DescribeOem, VendorIdentification) {
         {{System("acer", "X")}, {}},     // nor is case ignored
         {{System("Acer Inc.", "X")}, {}},
         {{}, {System("Acer", "X")}},     // the system's structure may follow
+        {{}, {{127, 0x0300, {}, {}}, System("Acer", "X")}},  // even the end of table: not within a 2.x count
         {{System("Acer", "X", 6)}, {}},  // manufacturer and product are enough
         {{System("Acer", "X", 5)}, {}},
         {{System("Acer", "X")}, {System("HP", "ProLiant Gen9")}},  // the last one counts
@@ -183,8 +186,10 @@ TEST(DescribeOem, VendorIdentification) {
         std::vector<Structure> structures = c.Before;
         structures.insert(structures.end(), {acer, proliant, thinkpad});
         structures.insert(structures.end(), c.After.begin(), c.After.end());
-        SCOPED_TRACE((c.Before.empty() ? c.After : c.Before).front().Strings.front());
-        ExpectSameAsOracle(Table(structures, false), {"-t", "170", "-t", "219", "-t", "140"}, {170, 219, 140});
+        SCOPED_TRACE("case " + std::to_string(&c - cases));
+        for (const auto& [major, minor] : {std::pair{3, 0}, std::pair{2, 7}})
+            ExpectSameAsOracle(Table(structures, false), {"-t", "170", "-t", "219", "-t", "140"}, {170, 219, 140},
+                               static_cast<uint8_t>(major), static_cast<uint8_t>(minor));
     }
 }
 

@@ -130,7 +130,7 @@ std::string DescribedText(const Bytes& Table, uint8_t Major, uint8_t Minor, cons
     d::TContext context;
     context.Major = Major;
     context.Minor = Minor;
-    d::IdentifySystem(Table, context);
+    d::IdentifySystem(Table, context, AnnouncedCount(Table, Major));
     d::TTableWalk walk(Table, AnnouncedCount(Table, Major));
     std::string out;
     while (auto s = walk.Next()) {
