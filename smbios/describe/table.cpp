@@ -7,6 +7,7 @@ TTableDescriber::TTableDescriber(const TTableBytes& Table, std::optional<uint32_
     FContext.Major = Table.Major;
     FContext.Minor = Table.Minor;
     FContext.DocRevision = Table.DocRevision;
+    IdentifySystem(Table.Bytes, FContext, AnnouncedCount);
 }
 
 std::optional<TRawStructure> TTableDescriber::NextRaw() { return FWalk.Next(); }

@@ -25,6 +25,7 @@ struct TTableBytes {
 // Describes a table structure by structure, passing one context through.
 // The walk is TTableWalk's: with an announced count (2.x entry points) that
 // many structures, else up to the first end-of-table structure (type 127).
+// The system's maker and product are known from the start (IdentifySystem).
 class TTableDescriber {
 public:
     explicit TTableDescriber(const TTableBytes& Table, std::optional<uint32_t> AnnouncedCount = std::nullopt);

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "oracle.h"
+#include "smbios/describe/table.h"
 #include "smbios/describe/walk.h"
 #include "support/builder.h"
 
@@ -215,6 +216,14 @@ TEST(DescribeOem, RawFormIsMarkedUndescribed) {
                                                                 {"OEM-specific Type", true},
                                                                 {"OEM-specific Type", true}};
     EXPECT_EQ(seen, expected);
+}
+
+// A whole-table description knows the maker before the first structure.
+TEST(DescribeOem, TableDescriberIdentifiesTheSystemFirst) {
+    const Bytes table = Table({{170, 0x10, Body(15), {}}, System("Acer", "Aspire")});
+    const auto described = usmbios::describe::DescribeTable({table});
+    ASSERT_FALSE(described.empty());
+    EXPECT_EQ(described.front().Name(), "Acer Hotkey Function");
 }
 
 // Each decoded type cut at every Length from 4 to beyond its layout, with
