@@ -238,12 +238,12 @@ bool CacheConfiguration(const TView& View, const TFieldSpec&, TField& Field) {
     return true;
 }
 
-// The 16-bit size (1 kB or, with bit 15, 64 kB units), or from 1Bh on the
-// 32-bit size (bit 31 the granularity) that supersedes it.
+// The 16-bit size (1 kB or, with bit 15, 64 kB units), or the 32-bit size
+// (bit 31 the granularity) that supersedes it where the structure holds it.
 bool CacheSize(const TView& View, const TFieldSpec& Spec, TField& Field) {
     const size_t wide = Spec.Offset == 0x07 ? 0x13 : 0x17;
     uint64_t kilobytes;
-    if (View.Length() >= 0x1B) {
+    if (View.Length() >= wide + 4) {
         const uint32_t code = View.U32(wide);
         Field.Raw = code;
         kilobytes = uint64_t{code & 0x7FFFFFFF} * (code & 0x80000000 ? 64 : 1);

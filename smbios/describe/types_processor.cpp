@@ -133,10 +133,20 @@ constexpr struct {
     {"Dual-Core AMD Opteron(tm)", true, TSignature::Amd},
 };
 
+// The 486 models that have CPUID (family 4, model 4 or 7 and up, stepping 3
+// and up) report its signature and flags.
+bool Is486WithCpuid(uint32_t Eax) {
+    const unsigned family = (Eax >> 8) & 0xF, model = (Eax >> 4) & 0xF, stepping = Eax & 0xF;
+    return family == 4 && (model == 4 || model >= 7) && stepping >= 3;
+}
+
 TSignature SignatureKind(const TView& View) {
     const uint16_t family = FamilyCode(View);
-    for (const TFamilyRange& range : SignatureRanges)
-        if (family >= range.First && family <= range.Last) return range.Kind;
+    for (const TFamilyRange& range : SignatureRanges) {
+        if (family < range.First || family > range.Last) continue;
+        if (range.Kind == TSignature::I486 && Is486WithCpuid(View.U32(0x08))) return TSignature::Intel;
+        return range.Kind;
+    }
     if (family == 0x01 || family == 0x02) {
         const std::string_view version = View.RawString(View.U8(0x10));
         for (const auto& hint : VersionHints)
@@ -152,7 +162,7 @@ bool ProcessorId(const TView& View, const TFieldSpec&, TField& Field) {
     return true;
 }
 
-std::string Fields(std::initializer_list<std::pair<const char*, unsigned>> Parts) {
+std::string NamedNumbers(std::initializer_list<std::pair<const char*, unsigned>> Parts) {
     std::string out;
     for (const auto& [name, value] : Parts) {
         if (!out.empty()) out += ", ";
@@ -172,19 +182,19 @@ bool Signature(const TView& View, const TFieldSpec&, TField& Field) {
     switch (SignatureKind(View)) {
         case TSignature::None: return false;
         case TSignature::I386:
-            Field.Text = Fields({{"Type", (low >> 12) & 0xF},
+            Field.Text = NamedNumbers({{"Type", (low >> 12) & 0xF},
                                  {"Family", (low >> 8) & 0xF},
                                  {"Major Stepping", (low >> 4) & 0xF},
                                  {"Minor Stepping", low & 0xF}});
             break;
         case TSignature::I486:
-            Field.Text = Fields({{"Type", (low >> 12) & 0x3},
+            Field.Text = NamedNumbers({{"Type", (low >> 12) & 0x3},
                                  {"Family", (low >> 8) & 0xF},
                                  {"Model", (low >> 4) & 0xF},
                                  {"Stepping", low & 0xF}});
             break;
         case TSignature::Intel:
-            Field.Text = Fields({{"Type", (eax >> 12) & 0x3},
+            Field.Text = NamedNumbers({{"Type", (eax >> 12) & 0x3},
                                  {"Family", ((eax >> 20) & 0xFF) + ((eax >> 8) & 0xF)},
                                  {"Model", (((eax >> 16) & 0xF) << 4) + ((eax >> 4) & 0xF)},
                                  {"Stepping", eax & 0xF}});
@@ -192,7 +202,7 @@ bool Signature(const TView& View, const TFieldSpec&, TField& Field) {
         case TSignature::Amd: {
             const unsigned base = (eax >> 8) & 0xF;
             const bool extended = base == 0xF;
-            Field.Text = Fields({{"Family", base + (extended ? (eax >> 20) & 0xFF : 0)},
+            Field.Text = NamedNumbers({{"Family", base + (extended ? (eax >> 20) & 0xFF : 0)},
                                  {"Model", (extended ? ((eax >> 16) & 0xF) << 4 : 0) + ((eax >> 4) & 0xF)},
                                  {"Stepping", eax & 0xF}});
             break;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "listed.h"
 #include "oracle.h"
 #include "support/builder.h"
@@ -179,6 +181,25 @@ TEST(DescribeFirmware, ChassisElementKinds) {
     if (!OracleAvailable()) GTEST_SKIP() << "dmidecode not installed";
     // One structure per element type byte: board types below 80h, structure types above.
     Sweeps.Codes(3, ChassisBody(), 0x15, "Contained Elements");
+}
+
+// Seeded random bodies at random Lengths up to beyond the longest defined.
+TEST(DescribeFirmware, RandomBodiesMatchOracle) {
+    if (!OracleAvailable()) GTEST_SKIP() << "dmidecode not installed";
+    std::mt19937 random(0x0F1A3);
+    for (auto [type, longest] : {std::pair<uint8_t, size_t>{0, 0x1A}, {1, 0x1B}, {2, 0x13}, {3, 0x1C}}) {
+        for (auto [major, minor] : {std::pair<uint8_t, uint8_t>{2, 5}, {3, 0}}) {
+            std::vector<Structure> structures;
+            for (int i = 0; i < 150; ++i) {
+                Bytes body = RandomBody(random, 4 + random() % (longest + 8));
+                if (type == 3 && body.size() > 0x10) body[0x10] %= 4;  // a few contained elements
+                if (type == 2 && body.size() > 0x0A) body[0x0A] %= 6;  // a few contained handles
+                structures.push_back({type, 0, body, Strings});
+            }
+            SCOPED_TRACE("type " + std::to_string(type) + ", version " + std::to_string(major));
+            ExpectEqualToOracle(structures, major, minor);
+        }
+    }
 }
 
 }  // namespace

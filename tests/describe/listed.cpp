@@ -175,6 +175,15 @@ void ExpectEqualToOracle(std::vector<Structure> Structures, uint8_t Major, uint8
                      "type " + std::to_string(Structures.front().Type));
 }
 
+Bytes RandomBody(std::mt19937& Random, size_t Length) {
+    Bytes body(Length < 4 ? 0 : Length - 4);
+    for (uint8_t& v : body) {
+        const unsigned r = Random() % 100;
+        v = static_cast<uint8_t>(r < 15 ? 0 : r < 25 ? 0xFF : r < 50 ? Random() % 16 : Random() % 256);
+    }
+    return body;
+}
+
 void TOracleSweeps::Lengths(uint8_t Type, const Bytes& Body, uint8_t Major, uint8_t Minor) const {
     ExpectOnlyListed(SweepLengths(Type, Body, Strings, Major, Minor, LengthListed), "lengths");
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,10 @@ void ExpectCodesMatch(const std::vector<TListedDifference>& Listed, const std::s
 // The structures (of one type; handles are set to 0..n-1) described and
 // decoded by the oracle alike, with nothing listed.
 void ExpectEqualToOracle(std::vector<Structure> Structures, uint8_t Major = 3, uint8_t Minor = 0);
+
+// A body of Length - 4 random bytes leaning to 0, FFh and small codes, for
+// seeded differential runs against the oracle.
+std::vector<uint8_t> RandomBody(std::mt19937& Random, size_t Length);
 
 // The oracle comparisons of one test file: the strings its structures carry
 // and its listed differences (by code, and by Length for length sweeps). Each

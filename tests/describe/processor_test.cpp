@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "listed.h"
 #include "oracle.h"
 #include "support/builder.h"
@@ -148,8 +150,9 @@ TEST(DescribeProcessor, EveryFamilyCode) {
 TEST(DescribeProcessor, SignatureFormsByFamily) {
     if (!OracleAvailable()) GTEST_SKIP() << "dmidecode not installed";
     std::vector<Structure> structures;
-    const uint32_t ids[] = {0x00000000, 0x000006F2, 0x00000F29, 0x000106A5, 0x00A20F10,
-                            0x00FF3FFF, 0x00F00500, 0x410FD083, 0x0000F7FF};
+    const uint32_t ids[] = {0x00000000, 0x000006F2, 0x00000F29, 0x000106A5, 0x00A20F10, 0x00FF3FFF,
+                            0x00F00500, 0x410FD083, 0x0000F7FF, 0x00000475, 0x00010475, 0x03030400, 0x00000443, 0x00000442, 0x00000453, 0x00000472,
+                            0x000004F3};
     for (uint16_t family : {0x05, 0x06, 0xB3, 0x6B, 0x100, 0x118, 0x30})
         for (uint32_t eax : ids) structures.push_back(Processor(family, eax, 0x178BFBFF));
     // Families "Other" and "Unknown" read as x86 by their version string.
@@ -268,7 +271,7 @@ Bytes CacheBody(size_t Length = 0x1B) {
     b[0x10 - 4] = 5;
     b[0x11 - 4] = 5;
     b[0x12 - 4] = 8;
-    PutU32(b, 0x13 - 4, 0x00000100);
+    PutU32(b, 0x13 - 4, 0x00000200);  // sizes differ from the 16-bit ones
     PutU32(b, 0x17 - 4, 0x80000080);
     b.resize(Length - 4);
     return b;
@@ -297,6 +300,33 @@ TEST(DescribeProcessor, CacheSizesBothEncodings) {
         Sweeps.Codes(7, CacheBody(), offset, "Size (ignored beside the 32-bit one)", narrow, 2);
     }
     for (size_t offset : {0x13, 0x17}) Sweeps.Codes(7, CacheBody(), offset, "Size", wide, 4);
+    // The 32-bit maximum size stands alone in a structure cut before the 32-bit installed size.
+    Sweeps.Codes(7, CacheBody(0x17), 0x13, "Size", wide, 4);
+}
+
+// Seeded random bodies at random Lengths, kept clear of the listed codes and
+// fields (processors end before 32h, sockets below 40h, no added families).
+TEST(DescribeProcessor, RandomBodiesMatchOracle) {
+    if (!OracleAvailable()) GTEST_SKIP() << "dmidecode not installed";
+    std::mt19937 random(0x4C7);
+    for (auto [type, longest] : {std::pair<uint8_t, size_t>{4, 0x31}, {5, 0x18}, {6, 0x0C}, {7, 0x1B}}) {
+        for (auto [major, minor] : {std::pair<uint8_t, uint8_t>{2, 2}, {3, 0}}) {
+            std::vector<Structure> structures;
+            for (int i = 0; i < 150; ++i) {
+                const size_t length = 4 + random() % (longest + (type == 4 ? -3 : 8));
+                Bytes body = RandomBody(random, length);
+                if (type == 4 && body.size() > 0x15) body[0x15] %= 0x40;
+                if (type == 4 && body.size() > 0x25 && body[0x02] == 0xFE) {
+                    body[0x25] %= 3;
+                    if (body[0x25] == 1 && body[0x24] == 0x02) body[0x24] = 0x01;  // not ARMv9
+                }
+                if (type == 5 && body.size() > 0x0A) body[0x0A] %= 8;  // a few slots
+                structures.push_back({type, 0, body, Strings});
+            }
+            SCOPED_TRACE("type " + std::to_string(type) + ", version " + std::to_string(major));
+            ExpectEqualToOracle(structures, major, minor);
+        }
+    }
 }
 
 }  // namespace
