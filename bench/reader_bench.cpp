@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "smbios/block.h"
+#include "smbios/detail/test_seam.h"
 
 using namespace usmbios;
 
@@ -61,7 +61,7 @@ std::vector<uint8_t> SyntheticTable(int Count) {
 void LoadUnbuilt(TSMBios& reader, const std::vector<uint8_t>& table) {
     TRawSMBIOSData header{};
     header.SMBIOSMajorVersion = 3;
-    detail::TReaderAccess::Load(reader, header, table, false);
+    detail::TReaderTestSeam::Load(reader, header, table, false);
 }
 
 void BM_ListAndBuild(benchmark::State& state) {
@@ -69,7 +69,7 @@ void BM_ListAndBuild(benchmark::State& state) {
     TSMBios reader(false);
     LoadUnbuilt(reader, table);
     for (auto _ : state) {
-        detail::TReaderAccess::ListAndBuild(reader);
+        detail::TReaderTestSeam::ListAndBuild(reader);
         benchmark::DoNotOptimize(reader.ProcessorInfo().size());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -93,7 +93,7 @@ void BM_RealTableBuild(benchmark::State& state) {
     TSMBios reader(false);
     LoadUnbuilt(reader, table);
     for (auto _ : state) {
-        detail::TReaderAccess::ListAndBuild(reader);
+        detail::TReaderTestSeam::ListAndBuild(reader);
         benchmark::DoNotOptimize(reader.ProcessorInfo().size());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(table.size()));
@@ -139,7 +139,7 @@ void BM_ListOnly(benchmark::State& state) {
     TSMBios reader(false);
     LoadUnbuilt(reader, table);
     for (auto _ : state) {
-        auto list = detail::TReaderAccess::GetSMBiosTablesList(reader);
+        auto list = detail::TReaderTestSeam::GetSMBiosTablesList(reader);
         benchmark::DoNotOptimize(list.data());
     }
     state.counters["ns_per_structure"] = benchmark::Counter(

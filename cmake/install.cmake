@@ -5,10 +5,22 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-install(TARGETS usmbios nimra-hardware-api EXPORT nimra-hardware-api-targets
+# nimra::smbios is the reader's layers, each a static library of its own.
+set_target_properties(nimra_base PROPERTIES EXPORT_NAME smbios-base)
+set_target_properties(nimra_platform PROPERTIES EXPORT_NAME smbios-platform)
+set_target_properties(nimra_reader PROPERTIES EXPORT_NAME smbios-reader)
+set_target_properties(nimra_decoders PROPERTIES EXPORT_NAME smbios-decoders)
+set_target_properties(usmbios PROPERTIES EXPORT_NAME smbios)
+install(TARGETS usmbios nimra_decoders nimra_reader nimra_platform nimra_base nimra-hardware-api
+  EXPORT nimra-hardware-api-targets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES
+  ${PROJECT_SOURCE_DIR}/base/types.h
+  ${PROJECT_SOURCE_DIR}/base/errors.h
+  ${PROJECT_SOURCE_DIR}/base/export.h
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/base)
 install(FILES
   ${PROJECT_SOURCE_DIR}/smbios/smbios.h
   ${PROJECT_SOURCE_DIR}/smbios/types.h

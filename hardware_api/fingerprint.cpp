@@ -2,7 +2,7 @@
 
 #include "hardware_api/fingerprint.h"
 
-#include "smbios/block.h"
+#include "base/table_block.h"
 
 namespace nimra_hardware {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-// Internal: the small late-bound automation layer the live source is written
-// against. Windows implements it with COM automation (IDispatch by member name);
-// Linux serves the kernel's copy of the firmware table through the same calls.
-// Not installed, not for clients.
+// Internal: the small late-bound automation layer the management-service
+// acquisition (live_table.h) is written against. Windows implements it with COM
+// automation (IDispatch by member name); tests script it. Not installed, not for
+// clients.
 
 #include <cstdint>
 #include <memory>
@@ -12,8 +12,6 @@
 #include <string>
 #include <string_view>
 #include <variant>
-
-#include "smbios/types.h"
 
 namespace usmbios::detail {
 
@@ -67,24 +65,9 @@ public:
     virtual std::unique_ptr<TAutomationObject> CreateObject(std::u16string_view ProgID) = 0;
 };
 
-// The platform's layer: COM on Windows, the kernel tables on Linux.
+#if defined(_WIN32)
+// The system's layer: COM automation.
 TAutomation& PlatformAutomation();
-
-// Test seam: LoadSMBIOSWMI uses Automation instead of the platform's layer
-// (nullptr restores it). Returns the previous override.
-TAutomation* SetAutomationOverride(TAutomation* Automation);
-
-// What one acquisition produced. Header.SMBIOSTableData is unset; Block holds
-// Header.Length bytes (from AllocateBlock) or is null when Length is 0.
-struct TLiveTable {
-    TRawSMBIOSData Header{};
-    std::unique_ptr<uint8_t[]> Block;
-    std::string DataString;  // to append to the reader's DataString
-};
-
-// The acquisition over Automation: locator, connection to "root\WMI", the raw
-// table query, the first object's five properties. Throws what the layer throws.
-TLiveTable AcquireLiveTable(TAutomation& Automation, const std::u16string& RemoteMachine,
-                            const std::u16string& UserName, const std::u16string& Password);
+#endif
 
 }  // namespace usmbios::detail

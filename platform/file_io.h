@@ -1,40 +1,66 @@
 #pragma once
 
-// Files named by UTF-16 strings: the small layer under the dump-file sources.
-// Windows uses the wide API; Linux converts the name to UTF-8. Texts returned
-// for messages are UTF-8 on both systems.
+// Files: the small layer under the dump-file sources and the kernel's table
+// files. Names are std::filesystem::path, so a Linux name reaches the system as
+// its own bytes (UTF-8 or not) and a Windows name as its wide form; UTF-16
+// names are converted once, by NameOf. Texts returned for messages are UTF-8 on
+// Windows and the name's own bytes on Linux.
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace usmbios::platform {
 
 // An operating-system error code: errno on Linux, GetLastError() on Windows.
 using TSystemError = uint32_t;
 
+// A file name as the file operations take it, and its text for messages.
+struct TFileName {
+    std::filesystem::path Path;
+    std::string Text;          // the name as given
+    TSystemError Invalid = 0;  // the error an open reports at once, when the name cannot reach the system
+};
+
+// Linux: the UTF-8 form; an unpaired surrogate, which UTF-8 cannot carry, makes
+// the name invalid (EILSEQ) rather than naming another file. Windows: as it is.
+TFileName NameOfUtf16(std::u16string_view Name);
+TFileName NameOfPath(const std::filesystem::path& Name);
+
 // An open file, closed when the object goes (RAII). Move-only.
 class TFile {
 public:
     TFile() = default;
-    TFile(TFile&& Other) noexcept : FHandle(Other.FHandle) { Other.FHandle = kInvalid; }
-    TFile& operator=(TFile&& Other) noexcept;
+    TFile(TFile&& Other) noexcept : FHandle(std::exchange(Other.FHandle, kInvalid)) {}
+    TFile& operator=(TFile&& Other) noexcept {
+        if (this != &Other) {
+            Close();
+            FHandle = std::exchange(Other.FHandle, kInvalid);
+        }
+        return *this;
+    }
     TFile(const TFile&) = delete;
     TFile& operator=(const TFile&) = delete;
     ~TFile() { Close(); }
 
     // Opens an existing file for reading (a directory is refused). On failure
-    // the result is closed and Error holds the system's code.
-    static TFile OpenRead(std::u16string_view Name, TSystemError& Error);
+    // the result is closed and Error holds the system's code. A name holding a
+    // NUL (which would cut it short and name another file) is refused.
+    static TFile OpenRead(const TFileName& Name, TSystemError& Error);
     // Creates a file for writing, truncating an existing one. Failure as above.
-    static TFile Create(std::u16string_view Name, TSystemError& Error);
+    static TFile Create(const TFileName& Name, TSystemError& Error);
 
     bool IsOpen() const { return FHandle != kInvalid; }
     // Reads up to Count bytes from the current position, retrying short reads.
-    // Returns the number read: fewer than Count only at end of file or on an error.
+    // Returns the number read: fewer than Count only at end of file or on an
+    // error, which Failed() then tells.
     size_t Read(void* Buffer, size_t Count);
+    bool Failed() const { return FFailed; }
     // Writes Count bytes at the current position; false when not all could be written.
     bool Write(const void* Buffer, size_t Count);
     // Sets the position, counted from the start; false on an error.
@@ -48,14 +74,22 @@ private:
     static constexpr intptr_t kInvalid = -1;
     explicit TFile(intptr_t Handle) : FHandle(Handle) {}
     intptr_t FHandle = kInvalid;
+    bool FFailed = false;
 };
 
+// Opens Name for reading; throws EFileOpenError "Cannot open file "<full
+// path>". <system text>" when it cannot.
+TFile OpenForReading(const TFileName& Name);
+// Creates Name for writing; throws EFileCreateError "Cannot create file ..." likewise.
+TFile CreateForWriting(const TFileName& Name);
+// The whole content of Name. Open failures as OpenForReading; a read error or a
+// file over 4 GiB (no table is that long) throws EStreamReadError.
+std::vector<uint8_t> ReadWholeFile(const TFileName& Name);
+
 // The absolute form of Name (relative to the current directory; "." and ".."
-// resolved by their text, links not followed), as UTF-8.
-std::string FullPath(std::u16string_view Name);
+// resolved by their text, links not followed), for messages.
+std::string FullPath(const std::filesystem::path& Name);
 // The system's own text for Error, as UTF-8, without trailing dots and spaces.
 std::string SystemErrorText(TSystemError Error);
-// Text as UTF-8; an unpaired surrogate becomes U+FFFD.
-std::string ToUtf8(std::u16string_view Text);
 
 }  // namespace usmbios::platform

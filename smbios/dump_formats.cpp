@@ -1,16 +1,16 @@
-// Further dump forms: dmidecode's --dump-bin files (an entry point at offset 0,
-// the table at offset 20h) and the kernel's raw table with its entry point file.
-// Both read everything into temporaries first, so a failure leaves the reader
-// as it was.
+// Further table sources: dmidecode's --dump-bin files (an entry point at offset
+// 0, the table at offset 20h), the kernel's raw table with its entry point file,
+// and a table in memory. Each reads everything into temporaries first, so a
+// failure leaves the reader as it was.
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
 #include <vector>
 
+#include "base/entry_point.h"
+#include "base/table_block.h"
 #include "platform/file_io.h"
-#include "smbios/block.h"
-#include "smbios/entry_point.h"
 #include "smbios/reader.h"
 
 namespace usmbios {
@@ -19,35 +19,32 @@ namespace {
 
 constexpr size_t kDmidecodeTableOffset = 0x20;
 
-// The whole content of FileName, through the platform file layer. An open
-// failure gives the file layer's message; a file over 4 GiB cannot be a table.
-std::vector<uint8_t> ReadWholeFile(const std::u16string& FileName) {
-    platform::TSystemError error = 0;
-    platform::TFile file = platform::TFile::OpenRead(FileName, error);
-    if (!file.IsOpen())
-        throw EFileOpenError("Cannot open file \"" + platform::FullPath(FileName) + "\". " +
-                             platform::SystemErrorText(error));
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[16384];
-    for (;;) {
-        const size_t n = file.Read(chunk, sizeof chunk);
-        bytes.insert(bytes.end(), chunk, chunk + n);
-        if (bytes.size() > std::numeric_limits<uint32_t>::max()) throw EStreamReadError();
-        if (n < sizeof chunk) break;
-    }
-    return bytes;
+[[noreturn]] void NotFound(const platform::TFileName& Name) {
+    throw ESMBiosNotFoundError("SMBIOS information not found in file " + Name.Text);
 }
 
-[[noreturn]] void NotFound(const std::u16string& FileName) {
-    throw ESMBiosNotFoundError("SMBIOS information not found in file " + platform::ToUtf8(FileName));
+// A new block holding a copy of Bytes.
+std::unique_ptr<uint8_t[]> BlockOf(std::span<const uint8_t> Bytes) {
+    if (Bytes.size() > std::numeric_limits<uint32_t>::max()) throw EStreamReadError();
+    auto block = detail::AllocateBlock(static_cast<uint32_t>(Bytes.size()));
+    if (!Bytes.empty()) std::memcpy(block.get(), Bytes.data(), Bytes.size());
+    return block;
 }
 
 }  // namespace
 
 void TSMBios::LoadFromDmidecodeDump(const std::u16string& FileName) {
-    const std::vector<uint8_t> bytes = ReadWholeFile(FileName);
-    const auto entry = ParseEntryPoint(std::span<const uint8_t>(bytes).first(std::min(bytes.size(), kDmidecodeTableOffset)));
-    if (!entry || bytes.size() < kDmidecodeTableOffset) NotFound(FileName);
+    LoadFromDmidecodeName(platform::NameOfUtf16(FileName));
+}
+void TSMBios::LoadFromDmidecodePath(const std::filesystem::path& FileName) {
+    LoadFromDmidecodeName(platform::NameOfPath(FileName));
+}
+
+void TSMBios::LoadFromDmidecodeName(const platform::TFileName& Name) {
+    const std::vector<uint8_t> bytes = platform::ReadWholeFile(Name);
+    const auto entry =
+        ParseEntryPoint(std::span<const uint8_t>(bytes).first(std::min(bytes.size(), kDmidecodeTableOffset)));
+    if (!entry || bytes.size() < kDmidecodeTableOffset) NotFound(Name);
     const size_t available = bytes.size() - kDmidecodeTableOffset;
     size_t length = entry->TableLength;
     if (entry->Is64Bit) {
@@ -56,39 +53,53 @@ void TSMBios::LoadFromDmidecodeDump(const std::u16string& FileName) {
     } else if (length > available) {
         throw EStreamReadError();
     }
-    auto block = detail::AllocateBlock(static_cast<uint32_t>(length));
-    if (length) std::memcpy(block.get(), bytes.data() + kDmidecodeTableOffset, length);
+    auto block = BlockOf(std::span<const uint8_t>(bytes).subspan(kDmidecodeTableOffset, length));
     TRawSMBIOSData header = FRawSMBIOSData;
     header.SMBIOSMajorVersion = entry->MajorVersion;
     header.SMBIOSMinorVersion = entry->MinorVersion;
     header.DmiRevision = entry->Revision;
     header.Length = static_cast<uint32_t>(length);
-    ReplaceBlock(header, std::move(block));
-    ListAndBuild();
+    Adopt(header, std::move(block), true);
 }
 
 void TSMBios::LoadFromKernelTables(const std::u16string& TableFile, const std::u16string& EntryPointFile) {
+    const platform::TFileName entryPoint = platform::NameOfUtf16(EntryPointFile);
+    LoadFromKernelNames(platform::NameOfUtf16(TableFile), EntryPointFile.empty() ? nullptr : &entryPoint);
+}
+void TSMBios::LoadFromKernelPaths(const std::filesystem::path& TableFile,
+                                  const std::filesystem::path& EntryPointFile) {
+    const platform::TFileName entryPoint = platform::NameOfPath(EntryPointFile);
+    LoadFromKernelNames(platform::NameOfPath(TableFile), EntryPointFile.empty() ? nullptr : &entryPoint);
+}
+
+void TSMBios::LoadFromKernelNames(const platform::TFileName& TableFile, const platform::TFileName* EntryPointFile) {
     TRawSMBIOSData header = FRawSMBIOSData;
-    if (EntryPointFile.empty()) {
+    if (EntryPointFile == nullptr) {
         // Without an entry point the version is not recorded; assume 3.0.
         header.SMBIOSMajorVersion = 3;
         header.SMBIOSMinorVersion = 0;
         header.DmiRevision = 0;
     } else {
-        const std::vector<uint8_t> entryBytes = ReadWholeFile(EntryPointFile);
-        const auto entry = ParseEntryPoint(entryBytes);
-        if (!entry) NotFound(EntryPointFile);
+        const auto entry = ParseEntryPoint(platform::ReadWholeFile(*EntryPointFile));
+        if (!entry) NotFound(*EntryPointFile);
         header.SMBIOSMajorVersion = entry->MajorVersion;
         header.SMBIOSMinorVersion = entry->MinorVersion;
         header.DmiRevision = entry->Revision;
     }
-    const std::vector<uint8_t> table = ReadWholeFile(TableFile);
-    const auto length = static_cast<uint32_t>(table.size());
-    auto block = detail::AllocateBlock(length);
-    if (length) std::memcpy(block.get(), table.data(), length);
-    header.Length = length;
-    ReplaceBlock(header, std::move(block));
-    ListAndBuild();
+    const std::vector<uint8_t> table = platform::ReadWholeFile(TableFile);
+    header.Length = static_cast<uint32_t>(table.size());
+    Adopt(header, BlockOf(table), true);
+}
+
+void TSMBios::LoadFromMemory(std::span<const uint8_t> Table, uint8_t MajorVersion, uint8_t MinorVersion,
+                             uint8_t DmiRevision) {
+    auto block = BlockOf(Table);
+    TRawSMBIOSData header = FRawSMBIOSData;
+    header.SMBIOSMajorVersion = MajorVersion;
+    header.SMBIOSMinorVersion = MinorVersion;
+    header.DmiRevision = DmiRevision;
+    header.Length = static_cast<uint32_t>(Table.size());
+    Adopt(header, std::move(block), true);
 }
 
 }  // namespace usmbios

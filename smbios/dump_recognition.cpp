@@ -7,6 +7,8 @@
 #include <fstream>
 #include <vector>
 
+#include "base/byte_order.h"
+
 namespace usmbios {
 
 namespace {
@@ -14,10 +16,6 @@ namespace {
 bool IsFile(const std::filesystem::path& Path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(Path, ec);
-}
-
-uint32_t U32(const unsigned char* p) {
-    return p[0] | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
 // A raw table starts with a structure: a formatted area of at least 4 bytes and
@@ -96,7 +94,7 @@ TDumpFile RecogniseDumpFile(const std::filesystem::path& Path) {
     // second byte, the structure's length, is at least 4 (18 or more for the
     // BIOS and system structures that come first).
     if (size < 8) return d;  // too short for anything: the loader reports it
-    if (head[0] <= 1 && head[1] < 16 && 8 + uint64_t(U32(head + 4)) <= size) return d;
+    if (head[0] <= 1 && head[1] < 16 && 8 + uint64_t(LoadLE32(head + 4)) <= size) return d;
     // Without an entry point beside it, the whole file must walk as a table.
     const auto entry = Path.parent_path() / "smbios_entry_point";
     const bool withEntry = IsFile(entry);
@@ -113,19 +111,19 @@ TDumpFile LoadAnyDumpForm(TSMBios& Reader, const std::filesystem::path& Path) {
     TDumpFile d = RecogniseDumpFile(Path);
     switch (d.Form) {
         case TDumpForm::Dump:
-            Reader.LoadFromFile(d.TableFile.u16string(), true);
+            Reader.LoadFromFile(d.TableFile, true);
             break;
         case TDumpForm::DmidecodeDump:
-            Reader.LoadFromDmidecodeDump(d.TableFile.u16string());
+            Reader.LoadFromDmidecodeDump(d.TableFile);
             break;
         case TDumpForm::KernelTable:
         case TDumpForm::KernelEntryPoint:
             try {
-                Reader.LoadFromKernelTables(d.TableFile.u16string(), d.EntryPointFile.u16string());
+                Reader.LoadFromKernelTables(d.TableFile, d.EntryPointFile);
             } catch (const ESMBiosNotFoundError&) {
                 if (d.Form != TDumpForm::KernelTable) throw;
                 if (!FileWalksSoundly(d.TableFile)) throw UnknownForm(Path);
-                Reader.LoadFromKernelTables(d.TableFile.u16string(), u"");
+                Reader.LoadFromKernelTables(d.TableFile, std::filesystem::path());
                 d.EntryPointDamaged = true;
             }
             break;

@@ -13,8 +13,10 @@
 #include <optional>
 #include <vector>
 
+#include "base/byte_order.h"
+#include "base/checksum.h"
+#include "base/table_block.h"
 #include "platform/file_io.h"
-#include "smbios/block.h"
 #include "smbios/reader.h"
 
 namespace usmbios {
@@ -22,7 +24,6 @@ namespace usmbios {
 namespace {
 
 using platform::TFile;
-using platform::TSystemError;
 
 constexpr size_t kDumpHeaderBytes = 8;
 // The search holds this many bytes of a candidate; its table follows them.
@@ -30,21 +31,6 @@ constexpr size_t kEntryPointBytes = 31;
 // The image is read in chunks of this size (a multiple of 16), so memory stays
 // bounded and the search costs one system call per chunk, not per candidate.
 constexpr size_t kSearchChunkBytes = 256 * 1024;
-
-uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t GetU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
-
-TFile OpenForReading(const std::u16string& FileName) {
-    TSystemError error = 0;
-    TFile file = TFile::OpenRead(FileName, error);
-    if (!file.IsOpen())
-        throw EFileOpenError("Cannot open file \"" + platform::FullPath(FileName) + "\". " +
-                             platform::SystemErrorText(error));
-    return file;
-}
 
 // Reads the Length table bytes that follow a dump header into a new block.
 // Throws EStreamReadError when the file holds fewer, before a block of a size
@@ -123,10 +109,7 @@ bool BlockHasAnchor(const uint8_t* Block) {
 bool PassesAnchorAndChecksum(const uint8_t* Candidate) {
     if (std::memcmp(Candidate + 0x10, "_DMI_", 5) != 0) return false;
     const uint8_t length = Candidate[0x05];
-    if (length > kEntryPointBytes) return false;
-    uint8_t sum = 0;
-    for (uint8_t i = 0; i < length; ++i) sum = static_cast<uint8_t>(sum + Candidate[i]);
-    return sum == 0;
+    return length <= kEntryPointBytes && SumsToZero(std::span<const uint8_t>(Candidate, length));
 }
 
 struct TFoundTable {
@@ -141,7 +124,7 @@ struct TFoundTable {
 // them are in memory, the rest (unless AtEnd) still in the file. A shorter
 // remainder leaves the rest of the (zeroed) block zero.
 TFoundTable TakeTable(TFile& File, const uint8_t* Entry, size_t Held, bool AtEnd) {
-    TFoundTable found{Entry[0x06], Entry[0x07], Entry[0x0A], GetU16(Entry + 0x16), nullptr};
+    TFoundTable found{Entry[0x06], Entry[0x07], Entry[0x0A], LoadLE16(Entry + 0x16), nullptr};
     found.Block = detail::AllocateBlock(found.Length);
     const size_t inBuffer = std::min<size_t>(Held, found.Length);
     std::memcpy(found.Block.get(), Entry + kEntryPointBytes, inBuffer);
@@ -197,22 +180,24 @@ std::optional<TFoundTable> SearchImage(TFile& File) {
 
 TSMBios::TSMBios(const std::u16string& FileName) {
     Init();
-    LoadFromFile(FileName, false);
+    LoadFromName(platform::NameOfUtf16(FileName), false);
     ListAndBuild();
 }
 
-void TSMBios::SaveToFile(const std::u16string& FileName) const {
-    TSystemError error = 0;
-    TFile file = TFile::Create(FileName, error);
-    if (!file.IsOpen())
-        throw EFileCreateError("Cannot create file \"" + platform::FullPath(FileName) + "\". " +
-                               platform::SystemErrorText(error));
+void TSMBios::LoadDumpAndBuild(const std::filesystem::path& FileName) {
+    LoadFromName(platform::NameOfPath(FileName), false);
+    ListAndBuild();
+}
+
+void TSMBios::SaveToFile(const std::u16string& FileName) const { SaveToName(platform::NameOfUtf16(FileName)); }
+void TSMBios::SaveToPath(const std::filesystem::path& FileName) const { SaveToName(platform::NameOfPath(FileName)); }
+
+void TSMBios::SaveToName(const platform::TFileName& Name) const {
+    TFile file = platform::CreateForWriting(Name);
     const uint32_t length = FRawSMBIOSData.Length;
-    const uint8_t header[kDumpHeaderBytes] = {
-        FRawSMBIOSData.Used20CallingMethod, FRawSMBIOSData.SMBIOSMajorVersion,
-        FRawSMBIOSData.SMBIOSMinorVersion,  FRawSMBIOSData.DmiRevision,
-        static_cast<uint8_t>(length),       static_cast<uint8_t>(length >> 8),
-        static_cast<uint8_t>(length >> 16), static_cast<uint8_t>(length >> 24)};
+    uint8_t header[kDumpHeaderBytes] = {FRawSMBIOSData.Used20CallingMethod, FRawSMBIOSData.SMBIOSMajorVersion,
+                                        FRawSMBIOSData.SMBIOSMinorVersion, FRawSMBIOSData.DmiRevision};
+    StoreLE32(header + 4, length);
     if (!file.Write(header, sizeof header)) throw EStreamWriteError();
     if (length != 0 && FRawSMBIOSData.SMBIOSTableData != nullptr &&
         !file.Write(FRawSMBIOSData.SMBIOSTableData, length))
@@ -220,41 +205,47 @@ void TSMBios::SaveToFile(const std::u16string& FileName) const {
 }
 
 void TSMBios::LoadFromFile(const std::u16string& FileName, bool LoadSMBIOSTables) {
+    LoadFromName(platform::NameOfUtf16(FileName), LoadSMBIOSTables);
+}
+void TSMBios::LoadFromPath(const std::filesystem::path& FileName, bool LoadSMBIOSTables) {
+    LoadFromName(platform::NameOfPath(FileName), LoadSMBIOSTables);
+}
+
+void TSMBios::LoadFromName(const platform::TFileName& Name, bool LoadSMBIOSTables) {
     TRawSMBIOSData header{};
     std::unique_ptr<uint8_t[]> block;
     {
-        TFile file = OpenForReading(FileName);
+        TFile file = platform::OpenForReading(Name);
         uint8_t bytes[kDumpHeaderBytes];
         if (file.Read(bytes, sizeof bytes) != sizeof bytes) throw EStreamReadError();
         header.Used20CallingMethod = bytes[0];
         header.SMBIOSMajorVersion = bytes[1];
         header.SMBIOSMinorVersion = bytes[2];
         header.DmiRevision = bytes[3];
-        header.Length = GetU32(bytes + 4);
+        header.Length = LoadLE32(bytes + 4);
         block = ReadDumpTable(file, header.Length);
     }
-    ClearSMBiosTables();
-    FSMBiosTablesList.clear();
-    ReplaceBlock(header, std::move(block));
-    if (LoadSMBIOSTables) ListAndBuild();
+    Adopt(header, std::move(block), LoadSMBIOSTables);
 }
 
-void TSMBios::FindAndLoadFromFile(const std::u16string& FileName) {
+void TSMBios::FindAndLoadFromFile(const std::u16string& FileName) { FindAndLoadFromName(platform::NameOfUtf16(FileName)); }
+void TSMBios::FindAndLoadFromPath(const std::filesystem::path& FileName) {
+    FindAndLoadFromName(platform::NameOfPath(FileName));
+}
+
+void TSMBios::FindAndLoadFromName(const platform::TFileName& Name) {
     std::optional<TFoundTable> found;
     {
-        TFile file = OpenForReading(FileName);
+        TFile file = platform::OpenForReading(Name);
         found = SearchImage(file);
     }
-    if (!found) throw ESMBiosNotFoundError("SMBIOS information not found in file " + platform::ToUtf8(FileName));
+    if (!found) throw ESMBiosNotFoundError("SMBIOS information not found in file " + Name.Text);
     TRawSMBIOSData header = FRawSMBIOSData;  // Used20CallingMethod is kept
     header.SMBIOSMajorVersion = found->MajorVersion;
     header.SMBIOSMinorVersion = found->MinorVersion;
     header.DmiRevision = found->DmiRevision;
     header.Length = found->Length;
-    ClearSMBiosTables();
-    FSMBiosTablesList.clear();
-    ReplaceBlock(header, std::move(found->Block));
-    ListAndBuild();
+    Adopt(header, std::move(found->Block), true);
 }
 
 }  // namespace usmbios

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "smbios/types.h"
+#include "base/types.h"
 
 namespace usmbios {
 

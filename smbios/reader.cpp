@@ -6,28 +6,22 @@
 #include <new>
 #include <utility>
 
-#include "smbios/block.h"
+#include "base/table_block.h"
+#include "smbios/detail/test_seam.h"
 #include "smbios/reader.h"
 
 namespace usmbios {
 
 namespace detail {
 
-std::unique_ptr<uint8_t[]> AllocateBlock(uint32_t Length) {
-    if (static_cast<uint64_t>(Length) + kBlockGuardBytes > std::numeric_limits<size_t>::max())
-        throw std::bad_alloc();
-    return std::make_unique<uint8_t[]>(static_cast<size_t>(Length) + kBlockGuardBytes);
-}
-
-void TReaderAccess::Load(TSMBios& Reader, const TRawSMBIOSData& Header,
-                         std::span<const uint8_t> Table, bool Build) {
+void TReaderTestSeam::Load(TSMBios& Reader, const TRawSMBIOSData& Header, std::span<const uint8_t> Table,
+                           bool Build) {
     const auto length = static_cast<uint32_t>(Table.size());
     auto block = AllocateBlock(length);
     if (length) std::memcpy(block.get(), Table.data(), length);
     TRawSMBIOSData header = Header;
     header.Length = length;
-    Reader.ReplaceBlock(header, std::move(block));
-    if (Build) Reader.ListAndBuild();
+    Reader.Adopt(header, std::move(block), Build);
 }
 
 }  // namespace detail
@@ -134,9 +128,7 @@ TSMBios::~TSMBios() {
 void TSMBios::Init() {
     FRawSMBIOSData.SMBIOSTableData = nullptr;
     FSMBiosTablesList.clear();
-    ClearTable(FBaseBoardInfo.FItems);
-    ClearTable(FEnclosureInfo.FItems);
-    ClearTable(FProcessorInfo.FItems);
+    ClearSMBiosTables();
 }
 
 void TSMBios::ReplaceBlock(const TRawSMBIOSData& Header, std::unique_ptr<uint8_t[]> Block) {
@@ -144,6 +136,13 @@ void TSMBios::ReplaceBlock(const TRawSMBIOSData& Header, std::unique_ptr<uint8_t
     FRawSMBIOSData = Header;
     FRawSMBIOSData.SMBIOSTableData = FRawSMBIOSData.Length ? FBlock.get() : nullptr;
     if (FRawSMBIOSData.Length == 0) FBlock.reset();
+}
+
+void TSMBios::Adopt(const TRawSMBIOSData& Header, std::unique_ptr<uint8_t[]> Block, bool Build) {
+    ClearSMBiosTables();
+    FSMBiosTablesList.clear();
+    ReplaceBlock(Header, std::move(Block));
+    if (Build) ListAndBuild();
 }
 
 void TSMBios::ListAndBuild() {
@@ -210,32 +209,12 @@ std::u16string TSMBios::GetSmbiosVersion() const {
 void TSMBios::ClearSMBiosTables() {
     FBiosInfo.reset();
     FSysInfo.reset();
-    ClearTable(FOEMStringsInfo.FItems);
-    ClearTable(FBaseBoardInfo.FItems);
-    ClearTable(FEnclosureInfo.FItems);
-    ClearTable(FCacheInfo.FItems);
-    ClearTable(FProcessorInfo.FItems);
-    ClearTable(FPortConnectorInfo.FItems);
-    ClearTable(FSystemSlotInfo.FItems);
-    ClearTable(FBIOSLanguageInfo.FItems);
-    ClearTable(FSystemConfInfo.FItems);
-    ClearTable(FPhysicalMemoryArrayInfo.FItems);
-    ClearTable(FMemoryDeviceInfo.FItems);
-    ClearTable(FMemoryModuleInfo.FItems);
-    ClearTable(FGroupAssociationsInformation.FItems);
-    ClearTable(FBatteryInformation.FItems);
-    ClearTable(FMemoryArrayMappedAddressInformation.FItems);
-    ClearTable(FMemoryDeviceMappedAddressInformation.FItems);
-    ClearTable(FBuiltInPointingDeviceInformation.FItems);
-    ClearTable(FVoltageProbeInformation.FItems);
-    ClearTable(FCoolingDeviceInformation.FItems);
-    ClearTable(FTemperatureProbeInformation.FItems);
-    ClearTable(FElectricalCurrentProbeInformation.FItems);
-    ClearTable(FOnBoardSystemInfo.FItems);
-    ClearTable(FMemoryControllerInfo.FItems);
+#define USMBIOS_CLEAR(Class, Raw, Accessor, Has, Type) ClearTable(F##Accessor.FItems);
+    USMBIOS_WRAPPED_TABLES(USMBIOS_CLEAR)
+#undef USMBIOS_CLEAR
 }
 
-// One pass over the list wraps every structure of the 23 table types in block
+// One pass over the list wraps every structure of the wrapped table types in block
 // order (the k-th structure of a type lands at element k-1, as the next-index
 // sequence orders them); the links are resolved afterwards through handle
 // indexes, giving the first object in block order for each handle.
@@ -249,30 +228,10 @@ void TSMBios::ReadSMBiosTables() {
     for (const auto& entry : FSMBiosTablesList) ++counts[entry.Header.TableType];
 
     using T = TSMBiosTablesTypes;
-    auto reserve = [&](auto& table, T type) { table.FItems.reserve(counts[static_cast<uint8_t>(type)]); };
-    reserve(FOEMStringsInfo, T::OEMStrings);
-    reserve(FBaseBoardInfo, T::BaseBoardInformation);
-    reserve(FEnclosureInfo, T::EnclosureInformation);
-    reserve(FCacheInfo, T::CacheInformation);
-    reserve(FProcessorInfo, T::ProcessorInformation);
-    reserve(FPortConnectorInfo, T::PortConnectorInformation);
-    reserve(FSystemSlotInfo, T::SystemSlotsInformation);
-    reserve(FBIOSLanguageInfo, T::BIOSLanguageInformation);
-    reserve(FSystemConfInfo, T::SystemConfigurationOptions);
-    reserve(FPhysicalMemoryArrayInfo, T::PhysicalMemoryArray);
-    reserve(FMemoryDeviceInfo, T::MemoryDevice);
-    reserve(FMemoryModuleInfo, T::MemoryModuleInformation);
-    reserve(FGroupAssociationsInformation, T::GroupAssociations);
-    reserve(FBatteryInformation, T::PortableBattery);
-    reserve(FMemoryArrayMappedAddressInformation, T::MemoryArrayMappedAddress);
-    reserve(FMemoryDeviceMappedAddressInformation, T::MemoryDeviceMappedAddress);
-    reserve(FBuiltInPointingDeviceInformation, T::BuiltinPointingDevice);
-    reserve(FVoltageProbeInformation, T::VoltageProbe);
-    reserve(FCoolingDeviceInformation, T::CoolingDevice);
-    reserve(FTemperatureProbeInformation, T::TemperatureProbe);
-    reserve(FElectricalCurrentProbeInformation, T::ElectricalCurrentProbe);
-    reserve(FOnBoardSystemInfo, T::OnBoardDevicesInformation);
-    reserve(FMemoryControllerInfo, T::MemoryControllerInformation);
+#define USMBIOS_RESERVE(Class, Raw, Accessor, Has, Type) \
+    F##Accessor.FItems.reserve(counts[static_cast<uint8_t>(T::Type)]);
+    USMBIOS_WRAPPED_TABLES(USMBIOS_RESERVE)
+#undef USMBIOS_RESERVE
 
     auto wrap = [&](auto& table, auto Raw, int32_t offset) {
         auto& object = table.FItems.emplace_back();
@@ -290,30 +249,14 @@ void TSMBios::ReadSMBiosTables() {
                 if (!FSysInfo->RAWSystemInformation)
                     FSysInfo->RAWSystemInformation = reinterpret_cast<const TSysInfo*>(block + at);
                 break;
-            case T::OEMStrings: wrap(FOEMStringsInfo, &TOEMStringsInformation::RAWOEMStringsInformation, at); break;
-            case T::BaseBoardInformation: wrap(FBaseBoardInfo, &TBaseBoardInformation::RAWBaseBoardInformation, at); break;
-            case T::EnclosureInformation: wrap(FEnclosureInfo, &TEnclosureInformation::RAWEnclosureInformation, at); break;
-            case T::CacheInformation: wrap(FCacheInfo, &TCacheInformation::RAWCacheInformation, at); break;
-            case T::ProcessorInformation: wrap(FProcessorInfo, &TProcessorInformation::RAWProcessorInformation, at); break;
-            case T::PortConnectorInformation: wrap(FPortConnectorInfo, &TPortConnectorInformation::RAWPortConnectorInformation, at); break;
-            case T::SystemSlotsInformation: wrap(FSystemSlotInfo, &TSystemSlotInformation::RAWSystemSlotInformation, at); break;
-            case T::BIOSLanguageInformation: wrap(FBIOSLanguageInfo, &TBIOSLanguageInformation::RAWBIOSLanguageInformation, at); break;
-            case T::SystemConfigurationOptions: wrap(FSystemConfInfo, &TSystemConfInformation::RAWSystemConfInformation, at); break;
-            case T::PhysicalMemoryArray: wrap(FPhysicalMemoryArrayInfo, &TPhysicalMemoryArrayInformation::RAWPhysicalMemoryArrayInformation, at); break;
-            case T::MemoryDevice: wrap(FMemoryDeviceInfo, &TMemoryDeviceInformation::RAWMemoryDeviceInfo, at); break;
-            case T::MemoryModuleInformation: wrap(FMemoryModuleInfo, &TMemoryModuleInformation::RAWMemoryModuleInformation, at); break;
-            case T::GroupAssociations: wrap(FGroupAssociationsInformation, &TGroupAssociationsInformation::RAWGroupAssociationsInformation, at); break;
-            case T::PortableBattery: wrap(FBatteryInformation, &TBatteryInformation::RAWBatteryInfo, at); break;
-            case T::MemoryArrayMappedAddress: wrap(FMemoryArrayMappedAddressInformation, &TMemoryArrayMappedAddressInformation::RAWMemoryArrayMappedAddressInfo, at); break;
-            case T::MemoryDeviceMappedAddress: wrap(FMemoryDeviceMappedAddressInformation, &TMemoryDeviceMappedAddressInformation::RAWMemoryDeviceMappedAddressInfo, at); break;
-            case T::BuiltinPointingDevice: wrap(FBuiltInPointingDeviceInformation, &TBuiltInPointingDeviceInformation::RAWBuiltInPointingDeviceInfo, at); break;
-            case T::VoltageProbe: wrap(FVoltageProbeInformation, &TVoltageProbeInformation::RAWVoltageProbeInfo, at); break;
-            case T::CoolingDevice: wrap(FCoolingDeviceInformation, &TCoolingDeviceInformation::RAWCoolingDeviceInfo, at); break;
-            case T::TemperatureProbe: wrap(FTemperatureProbeInformation, &TTemperatureProbeInformation::RAWTemperatureProbeInfo, at); break;
-            case T::ElectricalCurrentProbe: wrap(FElectricalCurrentProbeInformation, &TElectricalCurrentProbeInformation::RAWElectricalCurrentProbeInfo, at); break;
-            case T::OnBoardDevicesInformation: wrap(FOnBoardSystemInfo, &TOnBoardSystemInformation::RAWOnBoardSystemInfo, at); break;
-            case T::MemoryControllerInformation: wrap(FMemoryControllerInfo, &TMemoryControllerInformation::RAWMemoryControllerInformation, at); break;
-            default: break;
+#define USMBIOS_WRAP(Class, Raw, Accessor, Has, Type) \
+    case T::Type:                                     \
+        wrap(F##Accessor, &Class::Raw, at);           \
+        break;
+                USMBIOS_WRAPPED_TABLES(USMBIOS_WRAP)
+#undef USMBIOS_WRAP
+            default:
+                break;
         }
     }
 

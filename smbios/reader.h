@@ -3,23 +3,35 @@
 // TSMBios: the reader object. It owns one raw SMBIOS block, the list of the
 // structures found in it and the typed tables of information objects.
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "smbios/errors.h"
+#include "base/errors.h"
+#include "base/types.h"
 #include "smbios/information.h"
-#include "smbios/types.h"
+#include "smbios/wrapped_types.h"
 
 namespace usmbios {
 
 class TSMBios;
 namespace detail {
-struct TReaderAccess;
+struct TReaderTestSeam;
 }
+namespace platform {
+struct TFileName;
+}
+
+// A std::filesystem::path itself (not a string that converts to one), so that a
+// string literal keeps choosing the std::u16string form of a file operation.
+template <class T>
+concept CFilesystemPath = std::same_as<T, std::filesystem::path>;
 
 // Read-only random-access range of the reader's information objects of one type,
 // in block order. Elements are pointers owned by the reader.
@@ -84,6 +96,10 @@ public:
     explicit TSMBios(bool LoadBiosData);
     // A dump file written by SaveToFile.
     explicit TSMBios(const std::u16string& FileName);
+    template <CFilesystemPath TPath>
+    explicit TSMBios(const TPath& FileName) : TSMBios(false) {
+        LoadDumpAndBuild(FileName);
+    }
     // A remote machine's tables through its management service.
     TSMBios(const std::u16string& RemoteMachine, const std::u16string& UserName,
             const std::u16string& Password);
@@ -115,9 +131,34 @@ public:
 
     // Further dump forms, each replacing the raw data and rebuilding:
     // a dmidecode --dump-bin file (an entry point, the table at offset 20h) and the
-    // kernel's raw table file with its entry point file (as in /sys/firmware/dmi/tables).
+    // kernel's raw table file with its entry point file (as in /sys/firmware/dmi/tables;
+    // an empty entry point name assumes version 3.0).
     void LoadFromDmidecodeDump(const std::u16string& FileName);
     void LoadFromKernelTables(const std::u16string& TableFile, const std::u16string& EntryPointFile);
+
+    // The same file operations named by std::filesystem::path: on Linux the
+    // name reaches the system as its own bytes (UTF-8 or not), on Windows as its
+    // wide form. Messages carry the name as the path holds it.
+    template <CFilesystemPath TPath>
+    void SaveToFile(const TPath& FileName) const { SaveToPath(FileName); }
+    template <CFilesystemPath TPath>
+    void LoadFromFile(const TPath& FileName, bool LoadSMBIOSTables) { LoadFromPath(FileName, LoadSMBIOSTables); }
+    template <CFilesystemPath TPath>
+    void FindAndLoadFromFile(const TPath& FileName) { FindAndLoadFromPath(FileName); }
+    template <CFilesystemPath TPath>
+    void LoadFromDmidecodeDump(const TPath& FileName) { LoadFromDmidecodePath(FileName); }
+    template <CFilesystemPath TPath>
+    void LoadFromKernelTables(const TPath& TableFile, const TPath& EntryPointFile) {
+        LoadFromKernelPaths(TableFile, EntryPointFile);
+    }
+
+    // Replaces the raw data by a copy of Table, a structure table as the
+    // firmware stores it (the kernel's DMI file; what a dump file holds after its
+    // header), with the given version; Used20CallingMethod is kept. Always
+    // rebuilds. For tables a host obtained elsewhere. A table over 4 GiB throws
+    // EStreamReadError and leaves the reader as it was.
+    void LoadFromMemory(std::span<const uint8_t> Table, uint8_t MajorVersion, uint8_t MinorVersion,
+                        uint8_t DmiRevision = 0);
 
     const std::string& DataString() const { return FDataString; }
     TRawSMBIOSData RawSMBIOSData() const { return FRawSMBIOSData; }
@@ -126,55 +167,30 @@ public:
     const TBiosInformation* BiosInfo() const { return FBiosInfo.get(); }
     const TSystemInformation* SysInfo() const { return FSysInfo.get(); }
 
-    const TInfoTable<TBaseBoardInformation>& BaseBoardInfo() const { return FBaseBoardInfo; }
-    bool HasBaseBoardInfo() const { return GetHasBaseBoardInfo(); }
-    const TInfoTable<TEnclosureInformation>& EnclosureInfo() const { return FEnclosureInfo; }
-    bool HasEnclosureInfo() const { return GetHasEnclosureInfo(); }
-    const TInfoTable<TCacheInformation>& CacheInfo() const { return FCacheInfo; }
-    bool HasCacheInfo() const { return GetHasCacheInfo(); }
-    const TInfoTable<TProcessorInformation>& ProcessorInfo() const { return FProcessorInfo; }
-    bool HasProcessorInfo() const { return GetHasProcessorInfo(); }
-    const TInfoTable<TMemoryControllerInformation>& MemoryControllerInfo() const { return FMemoryControllerInfo; }
-    bool HasMemoryControllerInfo() const { return GetHasMemoryControllerInfo(); }
-    const TInfoTable<TPortConnectorInformation>& PortConnectorInfo() const { return FPortConnectorInfo; }
-    bool HasPortConnectorInfo() const { return GetHasPortConnectorInfo(); }
-    const TInfoTable<TSystemSlotInformation>& SystemSlotInfo() const { return FSystemSlotInfo; }
-    bool HasSystemSlotInfo() const { return GetHasSystemSlotInfo(); }
-    const TInfoTable<TOnBoardSystemInformation>& OnBoardSystemInfo() const { return FOnBoardSystemInfo; }
-    bool HasOnBoardSystemInfo() const { return GetHasOnBoardSystemInfo(); }
-    const TInfoTable<TOEMStringsInformation>& OEMStringsInfo() const { return FOEMStringsInfo; }
-    bool HasOEMStringsInfo() const { return GetHasOEMStringsInfo(); }
-    const TInfoTable<TBIOSLanguageInformation>& BIOSLanguageInfo() const { return FBIOSLanguageInfo; }
-    bool HasBIOSLanguageInfo() const { return GetHasBIOSLanguageInfo(); }
-    const TInfoTable<TSystemConfInformation>& SystemConfInfo() const { return FSystemConfInfo; }
-    bool HasSystemConfInfo() const { return GetHasSystemConfInfo(); }
-    const TInfoTable<TPhysicalMemoryArrayInformation>& PhysicalMemoryArrayInfo() const { return FPhysicalMemoryArrayInfo; }
-    bool HasPhysicalMemoryArrayInfo() const { return GetHasPhysicalMemoryArrayInfo(); }
-    const TInfoTable<TMemoryDeviceInformation>& MemoryDeviceInfo() const { return FMemoryDeviceInfo; }
-    bool HasMemoryDeviceInfo() const { return GetHasMemoryDeviceInfo(); }
-    const TInfoTable<TMemoryModuleInformation>& MemoryModuleInfo() const { return FMemoryModuleInfo; }
-    bool HasMemoryModuleInfo() const { return GetHasMemoryModuleInfo(); }
-    const TInfoTable<TBatteryInformation>& BatteryInformation() const { return FBatteryInformation; }
-    bool HasBatteryInfo() const { return GetHasBatteryInfo(); }
-    const TInfoTable<TMemoryArrayMappedAddressInformation>& MemoryArrayMappedAddressInformation() const { return FMemoryArrayMappedAddressInformation; }
-    bool HasMemoryArrayMappedAddressInfo() const { return GetHasMemoryArrayMappedAddressInfo(); }
-    const TInfoTable<TMemoryDeviceMappedAddressInformation>& MemoryDeviceMappedAddressInformation() const { return FMemoryDeviceMappedAddressInformation; }
-    bool HasMemoryDeviceMappedAddressInfo() const { return GetHasMemoryDeviceMappedAddressInfo(); }
-    const TInfoTable<TBuiltInPointingDeviceInformation>& BuiltInPointingDeviceInformation() const { return FBuiltInPointingDeviceInformation; }
-    bool HasBuiltInPointingDeviceInfo() const { return GetHasBuiltInPointingDeviceInfo(); }
-    const TInfoTable<TVoltageProbeInformation>& VoltageProbeInformation() const { return FVoltageProbeInformation; }
-    bool HasVoltageProbeInfo() const { return GetHasVoltageProbeInfo(); }
-    const TInfoTable<TCoolingDeviceInformation>& CoolingDeviceInformation() const { return FCoolingDeviceInformation; }
-    bool HasCoolingDeviceInfo() const { return GetHasCoolingDeviceInfo(); }
-    const TInfoTable<TTemperatureProbeInformation>& TemperatureProbeInformation() const { return FTemperatureProbeInformation; }
-    bool HasTemperatureProbeInfo() const { return GetHasTemperatureProbeInfo(); }
-    const TInfoTable<TElectricalCurrentProbeInformation>& ElectricalCurrentProbeInformation() const { return FElectricalCurrentProbeInformation; }
-    bool HasElectricalCurrentProbeInfo() const { return GetHasElectricalCurrentProbeInfo(); }
-    const TInfoTable<TGroupAssociationsInformation>& GroupAssociationsInformation() const { return FGroupAssociationsInformation; }
-    bool HasGroupAssociationsInfo() const { return GetHasGroupAssociationsInfo(); }
+    // One table and presence flag per wrapped type (wrapped_types.h), e.g.
+    // const TInfoTable<TProcessorInformation>& ProcessorInfo() const and
+    // bool HasProcessorInfo() const.
+#define USMBIOS_TABLE_ACCESSORS(Class, Raw, Accessor, Has, Type)         \
+    const TInfoTable<Class>& Accessor() const { return F##Accessor; } \
+    bool Has() const { return !F##Accessor.empty(); }
+    USMBIOS_WRAPPED_TABLES(USMBIOS_TABLE_ACCESSORS)
+#undef USMBIOS_TABLE_ACCESSORS
 
 private:
-    friend struct detail::TReaderAccess;
+    friend struct detail::TReaderTestSeam;
+
+    // The file operations over a platform file name, whichever form named it.
+    void SaveToName(const platform::TFileName& Name) const;
+    void LoadFromName(const platform::TFileName& Name, bool LoadSMBIOSTables);
+    void FindAndLoadFromName(const platform::TFileName& Name);
+    void LoadFromDmidecodeName(const platform::TFileName& Name);
+    void LoadFromKernelNames(const platform::TFileName& TableFile, const platform::TFileName* EntryPointFile);
+    void SaveToPath(const std::filesystem::path& FileName) const;
+    void LoadFromPath(const std::filesystem::path& FileName, bool LoadSMBIOSTables);
+    void FindAndLoadFromPath(const std::filesystem::path& FileName);
+    void LoadFromDmidecodePath(const std::filesystem::path& FileName);
+    void LoadFromKernelPaths(const std::filesystem::path& TableFile, const std::filesystem::path& EntryPointFile);
+    void LoadDumpAndBuild(const std::filesystem::path& FileName);
 
     void Init();
     void ClearSMBiosTables();
@@ -189,62 +205,22 @@ private:
     // the given header fields (Header.SMBIOSTableData is ignored). The previous
     // block is released; the list and tables are left as they are.
     void ReplaceBlock(const TRawSMBIOSData& Header, std::unique_ptr<uint8_t[]> Block);
+    // Commits a completely loaded table: the typed objects and the list go before
+    // the old block (nothing ever points into a released block), then the block
+    // is replaced and, when Build, listed and built.
+    void Adopt(const TRawSMBIOSData& Header, std::unique_ptr<uint8_t[]> Block, bool Build);
     // Stores GetSMBiosTablesList as the structure list, then ReadSMBiosTables.
     void ListAndBuild();
-
-    bool GetHasBaseBoardInfo() const { return !FBaseBoardInfo.empty(); }
-    bool GetHasEnclosureInfo() const { return !FEnclosureInfo.empty(); }
-    bool GetHasCacheInfo() const { return !FCacheInfo.empty(); }
-    bool GetHasProcessorInfo() const { return !FProcessorInfo.empty(); }
-    bool GetHasMemoryControllerInfo() const { return !FMemoryControllerInfo.empty(); }
-    bool GetHasPortConnectorInfo() const { return !FPortConnectorInfo.empty(); }
-    bool GetHasSystemSlotInfo() const { return !FSystemSlotInfo.empty(); }
-    bool GetHasOnBoardSystemInfo() const { return !FOnBoardSystemInfo.empty(); }
-    bool GetHasOEMStringsInfo() const { return !FOEMStringsInfo.empty(); }
-    bool GetHasBIOSLanguageInfo() const { return !FBIOSLanguageInfo.empty(); }
-    bool GetHasSystemConfInfo() const { return !FSystemConfInfo.empty(); }
-    bool GetHasPhysicalMemoryArrayInfo() const { return !FPhysicalMemoryArrayInfo.empty(); }
-    bool GetHasMemoryDeviceInfo() const { return !FMemoryDeviceInfo.empty(); }
-    bool GetHasMemoryModuleInfo() const { return !FMemoryModuleInfo.empty(); }
-    bool GetHasBatteryInfo() const { return !FBatteryInformation.empty(); }
-    bool GetHasMemoryArrayMappedAddressInfo() const { return !FMemoryArrayMappedAddressInformation.empty(); }
-    bool GetHasMemoryDeviceMappedAddressInfo() const { return !FMemoryDeviceMappedAddressInformation.empty(); }
-    bool GetHasBuiltInPointingDeviceInfo() const { return !FBuiltInPointingDeviceInformation.empty(); }
-    bool GetHasVoltageProbeInfo() const { return !FVoltageProbeInformation.empty(); }
-    bool GetHasCoolingDeviceInfo() const { return !FCoolingDeviceInformation.empty(); }
-    bool GetHasTemperatureProbeInfo() const { return !FTemperatureProbeInformation.empty(); }
-    bool GetHasElectricalCurrentProbeInfo() const { return !FElectricalCurrentProbeInformation.empty(); }
-    bool GetHasGroupAssociationsInfo() const { return !FGroupAssociationsInformation.empty(); }
 
     TRawSMBIOSData FRawSMBIOSData{};
     std::unique_ptr<uint8_t[]> FBlock;  // Length bytes, then a zeroed guard tail
     std::string FDataString;
     std::unique_ptr<TBiosInformation> FBiosInfo;
     std::unique_ptr<TSystemInformation> FSysInfo;
-    TInfoTable<TBaseBoardInformation> FBaseBoardInfo;
-    TInfoTable<TEnclosureInformation> FEnclosureInfo;
-    TInfoTable<TProcessorInformation> FProcessorInfo;
-    TInfoTable<TCacheInformation> FCacheInfo;
-    TInfoTable<TPortConnectorInformation> FPortConnectorInfo;
-    TInfoTable<TSystemSlotInformation> FSystemSlotInfo;
     std::vector<TSMBiosTableEntry> FSMBiosTablesList;
-    TInfoTable<TOEMStringsInformation> FOEMStringsInfo;
-    TInfoTable<TBIOSLanguageInformation> FBIOSLanguageInfo;
-    TInfoTable<TSystemConfInformation> FSystemConfInfo;
-    TInfoTable<TPhysicalMemoryArrayInformation> FPhysicalMemoryArrayInfo;
-    TInfoTable<TMemoryDeviceInformation> FMemoryDeviceInfo;
-    TInfoTable<TBatteryInformation> FBatteryInformation;
-    TInfoTable<TMemoryArrayMappedAddressInformation> FMemoryArrayMappedAddressInformation;
-    TInfoTable<TMemoryDeviceMappedAddressInformation> FMemoryDeviceMappedAddressInformation;
-    TInfoTable<TBuiltInPointingDeviceInformation> FBuiltInPointingDeviceInformation;
-    TInfoTable<TVoltageProbeInformation> FVoltageProbeInformation;
-    TInfoTable<TCoolingDeviceInformation> FCoolingDeviceInformation;
-    TInfoTable<TTemperatureProbeInformation> FTemperatureProbeInformation;
-    TInfoTable<TElectricalCurrentProbeInformation> FElectricalCurrentProbeInformation;
-    TInfoTable<TOnBoardSystemInformation> FOnBoardSystemInfo;
-    TInfoTable<TMemoryControllerInformation> FMemoryControllerInfo;
-    TInfoTable<TMemoryModuleInformation> FMemoryModuleInfo;
-    TInfoTable<TGroupAssociationsInformation> FGroupAssociationsInformation;
+#define USMBIOS_TABLE_MEMBER(Class, Raw, Accessor, Has, Type) TInfoTable<Class> F##Accessor;
+    USMBIOS_WRAPPED_TABLES(USMBIOS_TABLE_MEMBER)
+#undef USMBIOS_TABLE_MEMBER
 };
 
 }  // namespace usmbios

@@ -1,5 +1,5 @@
-// Files by UTF-16 name on Linux: the name is converted to UTF-8, the file
-// system's encoding of file names.
+// Files on Linux: a name is a byte string, passed to the system as it is. A
+// UTF-16 name is converted to UTF-8, the file system's encoding of file names.
 
 #include "platform/file_io.h"
 
@@ -8,68 +8,18 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
 #include <system_error>
 #include <utility>
+
+#include "base/utf.h"
 
 namespace usmbios::platform {
 
 namespace {
 
-void AppendUtf8(std::string& Out, char32_t c) {
-    if (c < 0x80) {
-        Out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        Out += static_cast<char>(0xC0 | (c >> 6));
-        Out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        Out += static_cast<char>(0xE0 | (c >> 12));
-        Out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        Out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        Out += static_cast<char>(0xF0 | (c >> 18));
-        Out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        Out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        Out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// UTF-16 to UTF-8. Strict: an unpaired surrogate makes the result empty and
-// returns false; otherwise it becomes U+FFFD.
-bool Utf16ToUtf8(std::u16string_view Text, bool Strict, std::string& Out) {
-    Out.clear();
-    Out.reserve(Text.size());
-    for (size_t i = 0; i < Text.size(); ++i) {
-        char32_t c = Text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < Text.size() && Text[i + 1] >= 0xDC00 &&
-            Text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (Text[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            if (Strict) {
-                Out.clear();
-                return false;
-            }
-            c = 0xFFFD;
-        }
-        AppendUtf8(Out, c);
-    }
-    return true;
-}
-
-// The name as the file system takes it. A name that UTF-8 cannot carry (an
-// unpaired surrogate) or that holds a NUL (which would cut it short and name
-// another file) is refused.
-bool NativeName(std::u16string_view Name, std::string& Out, TSystemError& Error) {
-    if (Name.find(u'\0') != std::u16string_view::npos) {
-        Error = EINVAL;
-        return false;
-    }
-    if (!Utf16ToUtf8(Name, true, Out)) {
-        Error = EILSEQ;
-        return false;
-    }
-    return true;
+// A NUL inside the name would cut it short and name another file.
+bool HasNul(const std::filesystem::path& Name) {
+    return Name.native().find('\0') != std::string::npos;
 }
 
 int OpenRetrying(const char* Path, int Flags, mode_t Mode) {
@@ -81,18 +31,26 @@ int OpenRetrying(const char* Path, int Flags, mode_t Mode) {
 
 }  // namespace
 
-TFile& TFile::operator=(TFile&& Other) noexcept {
-    if (this != &Other) {
-        Close();
-        FHandle = std::exchange(Other.FHandle, kInvalid);
-    }
-    return *this;
+TFileName NameOfUtf16(std::u16string_view Name) {
+    TFileName name;
+    name.Text = Utf16ToUtf8(Name);
+    std::string strict;
+    // A NUL is refused by the open itself, before the encoding is looked at.
+    if (Name.find(u'\0') == std::u16string_view::npos && !Utf16ToUtf8Strict(Name, strict)) name.Invalid = EILSEQ;
+    name.Path = name.Text;
+    return name;
 }
 
-TFile TFile::OpenRead(std::u16string_view Name, TSystemError& Error) {
-    std::string path;
-    if (!NativeName(Name, path, Error)) return TFile();
-    const int fd = OpenRetrying(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY, 0);
+TFileName NameOfPath(const std::filesystem::path& Name) {
+    return TFileName{Name, Name.native(), 0};
+}
+
+TFile TFile::OpenRead(const TFileName& Name, TSystemError& Error) {
+    if (HasNul(Name.Path)) {
+        Error = EINVAL;
+        return TFile();
+    }
+    const int fd = OpenRetrying(Name.Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY, 0);
     if (fd < 0) {
         Error = static_cast<TSystemError>(errno);
         return TFile();
@@ -107,10 +65,12 @@ TFile TFile::OpenRead(std::u16string_view Name, TSystemError& Error) {
     return file;
 }
 
-TFile TFile::Create(std::u16string_view Name, TSystemError& Error) {
-    std::string path;
-    if (!NativeName(Name, path, Error)) return TFile();
-    const int fd = OpenRetrying(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+TFile TFile::Create(const TFileName& Name, TSystemError& Error) {
+    if (HasNul(Name.Path)) {
+        Error = EINVAL;
+        return TFile();
+    }
+    const int fd = OpenRetrying(Name.Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) {
         Error = static_cast<TSystemError>(errno);
         return TFile();
@@ -125,6 +85,7 @@ size_t TFile::Read(void* Buffer, size_t Count) {
     while (done < Count) {
         const ssize_t n = ::read(static_cast<int>(FHandle), out + done, Count - done);
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0) FFailed = true;
         if (n <= 0) break;
         done += static_cast<size_t>(n);
     }
@@ -160,14 +121,12 @@ void TFile::Close() {
     if (IsOpen()) ::close(static_cast<int>(std::exchange(FHandle, kInvalid)));
 }
 
-std::string FullPath(std::u16string_view Name) {
-    std::string name;
-    Utf16ToUtf8(Name, false, name);
-    if (name.empty()) return name;
+std::string FullPath(const std::filesystem::path& Name) {
+    if (Name.empty()) return {};
     std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(name, error);
-    if (error) return name;
-    return full.lexically_normal().string();
+    const std::filesystem::path full = std::filesystem::absolute(Name, error);
+    if (error) return Name.native();
+    return full.lexically_normal().native();
 }
 
 std::string SystemErrorText(TSystemError Error) {
@@ -175,12 +134,6 @@ std::string SystemErrorText(TSystemError Error) {
     while (!text.empty() && (text.back() == '.' || static_cast<unsigned char>(text.back()) <= ' '))
         text.pop_back();
     return text;
-}
-
-std::string ToUtf8(std::u16string_view Text) {
-    std::string out;
-    Utf16ToUtf8(Text, false, out);
-    return out;
 }
 
 }  // namespace usmbios::platform

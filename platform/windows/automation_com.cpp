@@ -18,9 +18,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/automation.h"
-#include "smbios/errors.h"
-#include "smbios/live_source.h"
+#include "base/errors.h"
+#include "platform/live_table.h"
 
 namespace usmbios::detail {
 
@@ -402,8 +401,9 @@ TAutomation& PlatformAutomation() {
     return *automation;
 }
 
-// The kernel's table files exist on Linux only; the seam is kept so that tests
-// shared by both systems link.
-void SetKernelTablesDirectory(const std::string&) {}
+TLiveTable AcquireSystemTable(const std::u16string& RemoteMachine, const std::u16string& UserName,
+                              const std::u16string& Password) {
+    return AcquireLiveTable(PlatformAutomation(), RemoteMachine, UserName, Password);
+}
 
 }  // namespace usmbios::detail

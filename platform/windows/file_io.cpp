@@ -1,5 +1,5 @@
-// Files by UTF-16 name on Windows: the wide API throughout, so every name the
-// file system holds can be opened whatever the ANSI code page.
+// Files on Windows: the wide API throughout, so every name the file system holds
+// can be opened whatever the ANSI code page. A UTF-16 name is the wide name.
 
 #include "platform/file_io.h"
 
@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/utf.h"
+
 namespace usmbios::platform {
 
 namespace {
@@ -21,35 +23,35 @@ namespace {
 HANDLE AsHandle(intptr_t Handle) { return reinterpret_cast<HANDLE>(Handle); }
 
 // A NUL inside the name would cut it short and name another file.
-bool CheckName(std::u16string_view Name, std::u16string& Out, TSystemError& Error) {
-    if (Name.find(u'\0') != std::u16string_view::npos) {
-        Error = ERROR_INVALID_NAME;
-        return false;
-    }
-    Out.assign(Name);
-    return true;
+bool HasNul(const std::filesystem::path& Name) {
+    return Name.native().find(L'\0') != std::wstring::npos;
 }
 
-const wchar_t* Wide(const std::u16string& Text) { return reinterpret_cast<const wchar_t*>(Text.c_str()); }
+std::u16string_view View(const std::wstring& Text) {
+    return std::u16string_view(reinterpret_cast<const char16_t*>(Text.data()), Text.size());
+}
 
 // At most this many bytes per ReadFile/WriteFile call.
 constexpr DWORD kMaxTransfer = 1u << 30;
 
 }  // namespace
 
-TFile& TFile::operator=(TFile&& Other) noexcept {
-    if (this != &Other) {
-        Close();
-        FHandle = std::exchange(Other.FHandle, kInvalid);
-    }
-    return *this;
+TFileName NameOfUtf16(std::u16string_view Name) {
+    std::wstring wide(reinterpret_cast<const wchar_t*>(Name.data()), Name.size());
+    return TFileName{std::filesystem::path(std::move(wide)), Utf16ToUtf8(Name), 0};
 }
 
-TFile TFile::OpenRead(std::u16string_view Name, TSystemError& Error) {
-    std::u16string name;
-    if (!CheckName(Name, name, Error)) return TFile();
+TFileName NameOfPath(const std::filesystem::path& Name) {
+    return TFileName{Name, Utf16ToUtf8(View(Name.native())), 0};
+}
+
+TFile TFile::OpenRead(const TFileName& Name, TSystemError& Error) {
+    if (HasNul(Name.Path)) {
+        Error = ERROR_INVALID_NAME;
+        return TFile();
+    }
     // Without FILE_FLAG_BACKUP_SEMANTICS a directory fails with access denied.
-    const HANDLE h = ::CreateFileW(Wide(name), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    const HANDLE h = ::CreateFileW(Name.Path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         Error = ::GetLastError();
@@ -58,10 +60,12 @@ TFile TFile::OpenRead(std::u16string_view Name, TSystemError& Error) {
     return TFile(reinterpret_cast<intptr_t>(h));
 }
 
-TFile TFile::Create(std::u16string_view Name, TSystemError& Error) {
-    std::u16string name;
-    if (!CheckName(Name, name, Error)) return TFile();
-    const HANDLE h = ::CreateFileW(Wide(name), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+TFile TFile::Create(const TFileName& Name, TSystemError& Error) {
+    if (HasNul(Name.Path)) {
+        Error = ERROR_INVALID_NAME;
+        return TFile();
+    }
+    const HANDLE h = ::CreateFileW(Name.Path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                    FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         Error = ::GetLastError();
@@ -77,7 +81,12 @@ size_t TFile::Read(void* Buffer, size_t Count) {
     while (done < Count) {
         const DWORD want = static_cast<DWORD>(std::min<size_t>(Count - done, kMaxTransfer));
         DWORD got = 0;
-        if (!::ReadFile(AsHandle(FHandle), out + done, want, &got, nullptr) || got == 0) break;
+        if (!::ReadFile(AsHandle(FHandle), out + done, want, &got, nullptr)) {
+            // A pipe whose writer has gone reports its end this way.
+            if (::GetLastError() != ERROR_BROKEN_PIPE) FFailed = true;
+            break;
+        }
+        if (got == 0) break;
         done += got;
     }
     return done;
@@ -115,19 +124,19 @@ void TFile::Close() {
     if (IsOpen()) ::CloseHandle(AsHandle(std::exchange(FHandle, kInvalid)));
 }
 
-std::string FullPath(std::u16string_view Name) {
-    std::u16string name(Name);
-    if (name.empty() || name.find(u'\0') != std::u16string::npos) return ToUtf8(Name);
-    DWORD size = ::GetFullPathNameW(Wide(name), 0, nullptr, nullptr);
+std::string FullPath(const std::filesystem::path& Name) {
+    const std::wstring& name = Name.native();
+    if (name.empty() || HasNul(Name)) return Utf16ToUtf8(View(name));
+    DWORD size = ::GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
     for (int attempt = 0; size != 0 && attempt < 3; ++attempt) {
         std::vector<wchar_t> buffer(size);
-        const DWORD length = ::GetFullPathNameW(Wide(name), size, buffer.data(), nullptr);
+        const DWORD length = ::GetFullPathNameW(name.c_str(), size, buffer.data(), nullptr);
         if (length == 0) break;
         if (length < size)
-            return ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(buffer.data()), length));
+            return Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(buffer.data()), length));
         size = length;  // the current directory changed in between: retry
     }
-    return ToUtf8(Name);
+    return Utf16ToUtf8(View(name));
 }
 
 std::string SystemErrorText(TSystemError Error) {
@@ -137,24 +146,11 @@ std::string SystemErrorText(TSystemError Error) {
         Error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::string out;
     if (length != 0 && text != nullptr)
-        out = ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text), length));
+        out = Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text), length));
     if (text != nullptr) ::LocalFree(text);
     while (!out.empty() && (out.back() == '.' || static_cast<unsigned char>(out.back()) <= ' '))
         out.pop_back();
     if (out.empty()) out = "Unknown error " + std::to_string(Error);
-    return out;
-}
-
-std::string ToUtf8(std::u16string_view Text) {
-    if (Text.empty()) return {};
-    if (Text.size() > static_cast<size_t>(std::numeric_limits<int>::max() / 3)) return {};
-    const auto* wide = reinterpret_cast<const wchar_t*>(Text.data());
-    const int count = static_cast<int>(Text.size());
-    // Without WC_ERR_INVALID_CHARS an unpaired surrogate becomes U+FFFD.
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide, count, nullptr, 0, nullptr, nullptr);
-    if (size <= 0) return {};
-    std::string out(static_cast<size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide, count, out.data(), size, nullptr, nullptr);
     return out;
 }
 

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "smbios/decoders/code_table.h"
-#include "smbios/errors.h"
+#include "base/errors.h"
 #include "smbios/information.h"
 
 namespace usmbios {

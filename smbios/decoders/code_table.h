@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "smbios/types.h"
+#include "base/types.h"
 
 namespace usmbios::decoders {
 

@@ -7,7 +7,7 @@
 #include <new>
 
 #include "file_support.h"
-#include "smbios/block.h"
+#include "smbios/detail/test_seam.h"
 
 using namespace usmbios;
 using namespace nimra_files_test;
@@ -42,7 +42,7 @@ std::unique_ptr<TSMBios> SampleReader() {
     header.SMBIOSMajorVersion = 2;
     header.SMBIOSMinorVersion = 8;
     header.DmiRevision = 0x21;
-    detail::TReaderAccess::Load(*reader, header, SampleTable());
+    detail::TReaderTestSeam::Load(*reader, header, SampleTable());
     return reader;
 }
 
@@ -125,7 +125,7 @@ TEST(DumpFile, LoadWithoutRebuildReleasesTheOldObjectsAtOnce) {
     EXPECT_FALSE(reader->HasCacheInfo());
     EXPECT_EQ(nimra_test::TouchEverything(*reader), 0u);
 
-    detail::TReaderAccess::ListAndBuild(*reader);
+    detail::TReaderTestSeam::ListAndBuild(*reader);
     EXPECT_EQ(Snapshot(*reader).TouchSum, Snapshot(*nimra_test::Reader(table, 2, 7)).TouchSum);
     EXPECT_EQ(reader->ProcessorInfo().size(), 1u);
 }

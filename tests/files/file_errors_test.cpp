@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "file_support.h"
-#include "smbios/block.h"
+#include "smbios/detail/test_seam.h"
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN

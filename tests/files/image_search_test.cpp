@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "file_support.h"
-#include "smbios/block.h"
+#include "smbios/detail/test_seam.h"
 
 using namespace usmbios;
 using namespace nimra_files_test;
@@ -18,7 +18,7 @@ std::unique_ptr<TSMBios> LoadedReader(uint8_t Used20 = 1) {
     header.SMBIOSMajorVersion = 3;
     header.SMBIOSMinorVersion = 3;
     header.DmiRevision = 9;
-    detail::TReaderAccess::Load(*reader, header, nimra_test::Table({nimra_test::Structure{17, 0x1100, nimra_test::Body(0x15), {}}}));
+    detail::TReaderTestSeam::Load(*reader, header, nimra_test::Table({nimra_test::Structure{17, 0x1100, nimra_test::Body(0x15), {}}}));
     return reader;
 }
 

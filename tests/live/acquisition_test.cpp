@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "fake_automation.h"
-#include "smbios/block.h"
+#include "smbios/detail/test_seam.h"
 #include "support/builder.h"
 #include "support/fixtures.h"
 

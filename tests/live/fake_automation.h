@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/automation.h"
+#include "platform/live_table.h"
 #include "smbios/errors.h"
 
 namespace nimra_test {

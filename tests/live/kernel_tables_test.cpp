@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "smbios/live_source.h"
+#include "platform/live_table.h"
 #include "support/builder.h"
 #include "support/entry_points.h"
 #include "support/fixtures.h"

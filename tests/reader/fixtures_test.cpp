@@ -9,7 +9,7 @@
 #include <random>
 #include <sstream>
 
-#include "smbios/block.h"
+#include "smbios/detail/test_seam.h"
 #include "support/builder.h"
 #include "support/fixtures.h"
 #include "support/touch.h"

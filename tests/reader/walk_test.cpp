@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "smbios/block.h"
+#include "smbios/detail/test_seam.h"
 #include "support/builder.h"
 
 using namespace usmbios;
@@ -11,7 +11,7 @@ using T = TSMBiosTablesTypes;
 
 namespace {
 
-int32_t Count(const TSMBios& r) { return detail::TReaderAccess::GetSMBiosTablesCount(r); }
+int32_t Count(const TSMBios& r) { return detail::TReaderTestSeam::GetSMBiosTablesCount(r); }
 
 std::vector<int32_t> Offsets(const TSMBios& r) {
     std::vector<int32_t> out;

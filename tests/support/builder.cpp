@@ -1,6 +1,6 @@
 #include "support/builder.h"
 
-#include "smbios/block.h"
+#include "smbios/detail/test_seam.h"
 
 namespace nimra_test {
 
@@ -52,7 +52,7 @@ std::unique_ptr<usmbios::TSMBios> Reader(const Bytes& table, uint8_t Major, uint
     usmbios::TRawSMBIOSData header{};
     header.SMBIOSMajorVersion = Major;
     header.SMBIOSMinorVersion = Minor;
-    usmbios::detail::TReaderAccess::Load(*reader, header, table);
+    usmbios::detail::TReaderTestSeam::Load(*reader, header, table);
     return reader;
 }
 

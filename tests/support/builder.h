@@ -16,7 +16,7 @@ namespace nimra_test {
 using Bytes = std::vector<uint8_t>;
 
 // One structure: header fields, the formatted bytes after the header, and the
-// strings (none gives the two-NUL empty set). Length 0 means "4 + body size".
+// strings (none gives the two-NUL empty set). Length -1 (the default) means "4 + body size".
 struct Structure {
     uint8_t Type = 0;
     uint16_t Handle = 0;

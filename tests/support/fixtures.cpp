@@ -8,7 +8,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "smbios/block.h"
+#include "smbios/detail/test_seam.h"
 
 namespace nimra_test {
 
@@ -60,7 +60,7 @@ std::string FixtureDmidecode(const std::string& Name) {
 std::unique_ptr<usmbios::TSMBios> FixtureReader(const std::string& Name) {
     const Fixture f = LoadFixture(Name);
     auto reader = std::make_unique<usmbios::TSMBios>(false);
-    usmbios::detail::TReaderAccess::Load(*reader, f.Header, f.Table);
+    usmbios::detail::TReaderTestSeam::Load(*reader, f.Header, f.Table);
     return reader;
 }
 

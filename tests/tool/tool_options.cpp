@@ -14,7 +14,7 @@
 #include "tool_support.h"
 
 #ifndef _WIN32
-#include "smbios/live_source.h"
+#include "platform/live_table.h"
 #endif
 
 namespace tool_test {

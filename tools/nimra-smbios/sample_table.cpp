@@ -187,13 +187,4 @@ std::vector<uint8_t> SampleTable() {
     return table;
 }
 
-std::vector<uint8_t> SampleDumpFile() {
-    const std::vector<uint8_t> table = SampleTable();
-    const auto length = static_cast<uint32_t>(table.size());
-    std::vector<uint8_t> dump = {0, 2, 8, 0, static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8),
-                                 static_cast<uint8_t>(length >> 16), static_cast<uint8_t>(length >> 24)};
-    dump.insert(dump.end(), table.begin(), table.end());
-    return dump;
-}
-
 }  // namespace nimra_tool

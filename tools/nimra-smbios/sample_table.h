@@ -8,9 +8,11 @@
 
 namespace nimra_tool {
 
-// The structure table (SMBIOS 2.8) ending in an end-of-table structure.
+// The table's SMBIOS version.
+inline constexpr uint8_t kSampleMajorVersion = 2;
+inline constexpr uint8_t kSampleMinorVersion = 8;
+
+// The structure table ending in an end-of-table structure.
 std::vector<uint8_t> SampleTable();
-// The same as a dump file: 8 header bytes, then the table.
-std::vector<uint8_t> SampleDumpFile();
 
 }  // namespace nimra_tool

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <random>
 
 #include "sample_table.h"
 #include "text.h"
@@ -82,26 +80,9 @@ TLoaded LoadImage(const std::string& Path) {
 }
 
 TLoaded LoadSample() {
-    // The reader loads tables only from files: the sample passes through a
-    // dump file of a random name in the temporary folder, removed at once.
-    const std::vector<uint8_t> dump = SampleDumpFile();
-    std::random_device random;
-    const auto name = "nimra-smbios-sample-" + std::to_string(random()) + std::to_string(random()) + ".dump";
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / name;
-    struct TRemove {
-        std::filesystem::path Path;
-        ~TRemove() {
-            std::error_code ec;
-            std::filesystem::remove(Path, ec);
-        }
-    } remove{file};
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(dump.data()), static_cast<std::streamsize>(dump.size()));
-        if (!out.flush()) throw usmbios::ESMBiosError("cannot write the sample table to " + Utf8Of(file));
-    }
     TLoaded loaded;
-    loaded.Reader = std::make_unique<TSMBios>(file.u16string());
+    loaded.Reader = std::make_unique<TSMBios>(false);
+    loaded.Reader->LoadFromMemory(SampleTable(), kSampleMajorVersion, kSampleMinorVersion);
     loaded.Source.Kind = "sample table built into nimra-smbios";
     return loaded;
 }

@@ -506,29 +506,10 @@ void Describe(TFields& f, const TCoolingDeviceInformation& o) {
 // The record pointer of each information class, to check an object against its entry.
 const void* Record(const TBiosInformation& o) { return o.RAWBiosInformation; }
 const void* Record(const TSystemInformation& o) { return o.RAWSystemInformation; }
-const void* Record(const TBaseBoardInformation& o) { return o.RAWBaseBoardInformation; }
-const void* Record(const TEnclosureInformation& o) { return o.RAWEnclosureInformation; }
-const void* Record(const TProcessorInformation& o) { return o.RAWProcessorInformation; }
-const void* Record(const TMemoryControllerInformation& o) { return o.RAWMemoryControllerInformation; }
-const void* Record(const TMemoryModuleInformation& o) { return o.RAWMemoryModuleInformation; }
-const void* Record(const TCacheInformation& o) { return o.RAWCacheInformation; }
-const void* Record(const TPortConnectorInformation& o) { return o.RAWPortConnectorInformation; }
-const void* Record(const TSystemSlotInformation& o) { return o.RAWSystemSlotInformation; }
-const void* Record(const TOnBoardSystemInformation& o) { return o.RAWOnBoardSystemInfo; }
-const void* Record(const TOEMStringsInformation& o) { return o.RAWOEMStringsInformation; }
-const void* Record(const TSystemConfInformation& o) { return o.RAWSystemConfInformation; }
-const void* Record(const TBIOSLanguageInformation& o) { return o.RAWBIOSLanguageInformation; }
-const void* Record(const TGroupAssociationsInformation& o) { return o.RAWGroupAssociationsInformation; }
-const void* Record(const TPhysicalMemoryArrayInformation& o) { return o.RAWPhysicalMemoryArrayInformation; }
-const void* Record(const TMemoryDeviceInformation& o) { return o.RAWMemoryDeviceInfo; }
-const void* Record(const TMemoryArrayMappedAddressInformation& o) { return o.RAWMemoryArrayMappedAddressInfo; }
-const void* Record(const TMemoryDeviceMappedAddressInformation& o) { return o.RAWMemoryDeviceMappedAddressInfo; }
-const void* Record(const TBuiltInPointingDeviceInformation& o) { return o.RAWBuiltInPointingDeviceInfo; }
-const void* Record(const TBatteryInformation& o) { return o.RAWBatteryInfo; }
-const void* Record(const TVoltageProbeInformation& o) { return o.RAWVoltageProbeInfo; }
-const void* Record(const TCoolingDeviceInformation& o) { return o.RAWCoolingDeviceInfo; }
-const void* Record(const TTemperatureProbeInformation& o) { return o.RAWTemperatureProbeInfo; }
-const void* Record(const TElectricalCurrentProbeInformation& o) { return o.RAWElectricalCurrentProbeInfo; }
+#define RECORD_OF(Class, Raw, Accessor, Has, Type) \
+    const void* Record(const Class& o) { return o.Raw; }
+USMBIOS_WRAPPED_TABLES(RECORD_OF)
+#undef RECORD_OF
 
 class TDescriber {
 public:
@@ -540,29 +521,11 @@ public:
         switch (static_cast<T>(View.Type)) {
             case T::BIOSInformation: return k == 0 && FillOne(View, FReader.BiosInfo());
             case T::SystemInformation: return k == 0 && FillOne(View, FReader.SysInfo());
-            case T::BaseBoardInformation: return FillAt(View, FReader.BaseBoardInfo(), k);
-            case T::EnclosureInformation: return FillAt(View, FReader.EnclosureInfo(), k);
-            case T::ProcessorInformation: return FillAt(View, FReader.ProcessorInfo(), k);
-            case T::MemoryControllerInformation: return FillAt(View, FReader.MemoryControllerInfo(), k);
-            case T::MemoryModuleInformation: return FillAt(View, FReader.MemoryModuleInfo(), k);
-            case T::CacheInformation: return FillAt(View, FReader.CacheInfo(), k);
-            case T::PortConnectorInformation: return FillAt(View, FReader.PortConnectorInfo(), k);
-            case T::SystemSlotsInformation: return FillAt(View, FReader.SystemSlotInfo(), k);
-            case T::OnBoardDevicesInformation: return FillAt(View, FReader.OnBoardSystemInfo(), k);
-            case T::OEMStrings: return FillAt(View, FReader.OEMStringsInfo(), k);
-            case T::SystemConfigurationOptions: return FillAt(View, FReader.SystemConfInfo(), k);
-            case T::BIOSLanguageInformation: return FillAt(View, FReader.BIOSLanguageInfo(), k);
-            case T::GroupAssociations: return FillAt(View, FReader.GroupAssociationsInformation(), k);
-            case T::PhysicalMemoryArray: return FillAt(View, FReader.PhysicalMemoryArrayInfo(), k);
-            case T::MemoryDevice: return FillAt(View, FReader.MemoryDeviceInfo(), k);
-            case T::MemoryArrayMappedAddress: return FillAt(View, FReader.MemoryArrayMappedAddressInformation(), k);
-            case T::MemoryDeviceMappedAddress: return FillAt(View, FReader.MemoryDeviceMappedAddressInformation(), k);
-            case T::BuiltinPointingDevice: return FillAt(View, FReader.BuiltInPointingDeviceInformation(), k);
-            case T::PortableBattery: return FillAt(View, FReader.BatteryInformation(), k);
-            case T::VoltageProbe: return FillAt(View, FReader.VoltageProbeInformation(), k);
-            case T::CoolingDevice: return FillAt(View, FReader.CoolingDeviceInformation(), k);
-            case T::TemperatureProbe: return FillAt(View, FReader.TemperatureProbeInformation(), k);
-            case T::ElectricalCurrentProbe: return FillAt(View, FReader.ElectricalCurrentProbeInformation(), k);
+#define FILL_AT(Class, Raw, Accessor, Has, Type) \
+    case T::Type:                                 \
+        return FillAt(View, FReader.Accessor(), k);
+            USMBIOS_WRAPPED_TABLES(FILL_AT)
+#undef FILL_AT
             default: return false;
         }
     }

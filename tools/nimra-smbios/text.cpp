@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "base/utf.h"
+
 namespace nimra_tool {
 
 namespace {
@@ -13,24 +15,6 @@ constexpr char16_t kCp1252High[32] = {
     0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178,
 };
-
-void AppendCodePoint(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
@@ -44,72 +28,20 @@ std::string AnsiToUtf8(std::string_view Bytes) {
         if (b < 0x80) {
             out += c;
         } else if (b < 0xA0 && kCp1252High[b - 0x80] != 0) {
-            AppendCodePoint(out, kCp1252High[b - 0x80]);
+            usmbios::AppendUtf8(out, kCp1252High[b - 0x80]);
         } else {
-            AppendCodePoint(out, b);
+            usmbios::AppendUtf8(out, b);
         }
     }
     return out;
 }
 
-std::string Utf16ToUtf8(std::u16string_view Text) {
-    std::string out;
-    out.reserve(Text.size());
-    for (size_t i = 0; i < Text.size(); ++i) {
-        char32_t cp = Text[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < Text.size() && Text[i + 1] >= 0xDC00 &&
-            Text[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (Text[i + 1] - 0xDC00);
-            ++i;
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = 0xFFFD;
-        }
-        AppendCodePoint(out, cp);
-    }
-    return out;
-}
+std::string Utf16ToUtf8(std::u16string_view Text) { return usmbios::Utf16ToUtf8(Text); }
 
-std::u16string Utf8ToUtf16(std::string_view s) {
-    std::u16string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size();) {
-        char32_t cp = 0;
-        const size_t n = DecodeUtf8(s, i, cp);
-        if (n == 0) {
-            out += u'\uFFFD';
-            ++i;
-            continue;
-        }
-        i += n;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (cp >> 10));
-            out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(cp);
-        }
-    }
-    return out;
-}
+std::u16string Utf8ToUtf16(std::string_view Text) { return usmbios::Utf8ToUtf16(Text); }
 
-size_t DecodeUtf8(std::string_view s, size_t At, char32_t& CodePoint) {
-    const auto c = static_cast<unsigned char>(s[At]);
-    size_t n = 0;
-    char32_t cp = 0, least = 0;
-    if (c < 0x80) { CodePoint = c; return 1; }
-    if ((c & 0xE0) == 0xC0) { n = 1; cp = c & 0x1F; least = 0x80; }
-    else if ((c & 0xF0) == 0xE0) { n = 2; cp = c & 0x0F; least = 0x800; }
-    else if ((c & 0xF8) == 0xF0) { n = 3; cp = c & 0x07; least = 0x10000; }
-    else return 0;
-    if (At + n >= s.size()) return 0;
-    for (size_t k = 1; k <= n; ++k) {
-        const auto b = static_cast<unsigned char>(s[At + k]);
-        if ((b & 0xC0) != 0x80) return 0;
-        cp = cp << 6 | (b & 0x3F);
-    }
-    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    CodePoint = cp;
-    return n + 1;
+size_t DecodeUtf8(std::string_view Text, size_t At, char32_t& CodePoint) {
+    return usmbios::DecodeUtf8(Text, At, CodePoint);
 }
 
 void AppendJsonEscaped(std::string& Out, std::string_view Utf8) {

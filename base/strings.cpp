@@ -1,36 +1,31 @@
 // String sets, bit helpers and the structure-type names.
 
-#include <cstring>
-
-#include "smbios/types.h"
+#include "base/string_set.h"
+#include "base/types.h"
 
 namespace usmbios {
 
-std::string GetStringFromSet(const void* Data, int32_t Offset, int32_t Number) {
+namespace {
+
+std::string NumberedString(const void* Data, int32_t Offset, int32_t Number, const char* End) {
     if (Number <= 0 || Data == nullptr) return {};
-    const char* s = static_cast<const char*>(Data) + Offset;
-    for (int32_t n = 1;; ++n) {
-        if (*s == '\0') return {};  // the empty string ends the set
-        const size_t len = std::strlen(s);
-        if (n == Number) return std::string(s, len);
-        s += len + 1;
-    }
+    std::string found;
+    ForEachSetString(static_cast<const char*>(Data) + Offset, End, [&](int number, std::string_view text) {
+        if (number != Number) return true;
+        found.assign(text);
+        return false;
+    });
+    return found;
+}
+
+}  // namespace
+
+std::string GetStringFromSet(const void* Data, int32_t Offset, int32_t Number) {
+    return NumberedString(Data, Offset, Number, nullptr);
 }
 
 std::string GetStringFromSet(const void* Data, int32_t Offset, int32_t Number, const void* End) {
-    if (Number <= 0 || Data == nullptr) return {};
-    const char* s = static_cast<const char*>(Data) + Offset;
-    const char* end = static_cast<const char*>(End);
-    for (int32_t n = 1; s < end; ++n) {
-        if (*s == '\0') return {};
-        const void* nul = std::memchr(s, 0, static_cast<size_t>(end - s));
-        const size_t len = nul ? static_cast<size_t>(static_cast<const char*>(nul) - s)
-                               : static_cast<size_t>(end - s);
-        if (n == Number) return std::string(s, len);
-        if (!nul) break;
-        s += len + 1;
-    }
-    return {};
+    return NumberedString(Data, Offset, Number, static_cast<const char*>(End));
 }
 
 bool IsBitSet(int32_t Value, uint8_t Bit) {

@@ -1,21 +1,11 @@
-#include "smbios/entry_point.h"
+#include "base/entry_point.h"
 
 #include <cstring>
 
+#include "base/byte_order.h"
+#include "base/checksum.h"
+
 namespace usmbios {
-
-namespace {
-
-bool SumsToZero(std::span<const uint8_t> bytes) {
-    uint8_t sum = 0;
-    for (uint8_t b : bytes) sum = static_cast<uint8_t>(sum + b);
-    return sum == 0;
-}
-
-uint32_t U16(const uint8_t* p) { return p[0] | p[1] << 8; }
-uint32_t U32(const uint8_t* p) { return U16(p) | U16(p + 2) << 16; }
-
-}  // namespace
 
 std::optional<TEntryPoint> ParseEntryPoint(std::span<const uint8_t> b) {
     TEntryPoint ep;
@@ -25,8 +15,9 @@ std::optional<TEntryPoint> ParseEntryPoint(std::span<const uint8_t> b) {
         ep.MajorVersion = b[7];
         ep.MinorVersion = b[8];
         ep.Revision = b[0x0A];
-        ep.TableLength = U32(&b[0x0C]);
-        ep.TableAddress = U32(&b[0x10]) | uint64_t(U32(&b[0x14])) << 32;
+        ep.DocRevision = b[0x09];
+        ep.TableLength = LoadLE32(&b[0x0C]);
+        ep.TableAddress = LoadLE64(&b[0x10]);
         ep.Is64Bit = true;
         return ep;
     }
@@ -41,8 +32,8 @@ std::optional<TEntryPoint> ParseEntryPoint(std::span<const uint8_t> b) {
         ep.MajorVersion = b[6];
         ep.MinorVersion = b[7];
         ep.Revision = b[0x0A];
-        ep.TableLength = U16(&b[0x16]);
-        ep.TableAddress = U32(&b[0x18]);
+        ep.TableLength = LoadLE16(&b[0x16]);
+        ep.TableAddress = LoadLE32(&b[0x18]);
         return ep;
     }
     return std::nullopt;

@@ -12,6 +12,7 @@ struct TEntryPoint {
     uint8_t MajorVersion = 0;
     uint8_t MinorVersion = 0;
     uint8_t Revision = 0;       // entry point revision (offset 0Ah in both forms)
+    uint8_t DocRevision = 0;    // 3.x: the standard's document revision (offset 09h); 2.x: 0
     uint32_t TableLength = 0;   // 2.x: exact length; 3.x: maximum table size
     uint64_t TableAddress = 0;
     bool Is64Bit = false;       // a 3.x entry point

@@ -1,26 +1,20 @@
-// The live source: the local or a remote machine's management service, asked
-// through late-bound automation for its raw SMBIOS tables.
+// The management-service acquisition: the local or a remote machine's service,
+// asked through late-bound automation for its raw SMBIOS tables; and the choice
+// between it (under a test override) and the system's own way.
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 
-#include "platform/automation.h"
-#include "smbios/block.h"
-#include "smbios/reader.h"
+#include "base/table_block.h"
+#include "platform/live_table.h"
 
-namespace usmbios {
-
-namespace detail {
+namespace usmbios::detail {
 
 namespace {
 
 TAutomation* GAutomationOverride = nullptr;
-
-TAutomation& CurrentAutomation() {
-    return GAutomationOverride ? *GAutomationOverride : PlatformAutomation();
-}
 
 constexpr char Printable(int64_t v) {
     return v >= 32 && v <= 126 ? static_cast<char>(v) : '.';
@@ -30,6 +24,21 @@ constexpr char Printable(int64_t v) {
 
 TAutomation* SetAutomationOverride(TAutomation* Automation) {
     return std::exchange(GAutomationOverride, Automation);
+}
+
+TLiveTable AcquireMachineTable(const std::u16string& RemoteMachine, const std::u16string& UserName,
+                               const std::u16string& Password) {
+    if (GAutomationOverride) return AcquireLiveTable(*GAutomationOverride, RemoteMachine, UserName, Password);
+    return AcquireSystemTable(RemoteMachine, UserName, Password);
+}
+
+void AppendPrintable(std::string& Out, std::span<const uint8_t> Bytes) {
+    const size_t at = Out.size();
+    Out.resize(at + Bytes.size());
+    char* out = Out.data() + at;
+    // Branch-free form of Printable, so the compiler can vectorise the loop.
+    for (size_t k = 0; k < Bytes.size(); ++k)
+        out[k] = static_cast<char>(static_cast<uint8_t>(Bytes[k] - 32) < 95 ? Bytes[k] : '.');
 }
 
 TLiveTable AcquireLiveTable(TAutomation& Automation, const std::u16string& RemoteMachine,
@@ -82,12 +91,7 @@ TLiveTable AcquireLiveTable(TAutomation& Automation, const std::u16string& Remot
         if (last >= first)
             std::memcpy(result.Block.get() + first, bytes->data() + (first - lower),
                         static_cast<size_t>(last - first + 1));
-        result.DataString.resize(count);
-        const uint8_t* in = bytes->data();
-        char* out = result.DataString.data();
-        // Branch-free form of Printable, so the compiler can vectorise the loop.
-        for (size_t k = 0; k < count; ++k)
-            out[k] = static_cast<char>(static_cast<uint8_t>(in[k] - 32) < 95 ? in[k] : '.');
+        AppendPrintable(result.DataString, *bytes);
         return result;
     }
     result.DataString.reserve(count);
@@ -99,17 +103,4 @@ TLiveTable AcquireLiveTable(TAutomation& Automation, const std::u16string& Remot
     return result;
 }
 
-}  // namespace detail
-
-void TSMBios::LoadSMBIOSWMI(const std::u16string& RemoteMachine, const std::u16string& UserName,
-                            const std::u16string& Password) {
-    FRawSMBIOSData = TRawSMBIOSData{};
-    FBlock.reset();
-    // Everything is gathered first, so a failure part-way leaves the reader as reset.
-    detail::TLiveTable table =
-        detail::AcquireLiveTable(detail::CurrentAutomation(), RemoteMachine, UserName, Password);
-    ReplaceBlock(table.Header, std::move(table.Block));
-    FDataString += table.DataString;
-}
-
-}  // namespace usmbios
+}  // namespace usmbios::detail

@@ -1,0 +1,55 @@
+#pragma once
+
+// Internal: the local or a remote machine's raw SMBIOS table, as the reader's
+// live constructors load it. Windows asks the management service through
+// automation (AcquireLiveTable); Linux reads the kernel's two table files, for
+// the local machine only. Not installed, not for clients.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "base/types.h"
+#include "platform/automation.h"
+
+namespace usmbios::detail {
+
+// What one acquisition produced. Header.SMBIOSTableData is unset; Block holds
+// Header.Length bytes (from AllocateBlock) or is null when Length is 0.
+struct TLiveTable {
+    TRawSMBIOSData Header{};
+    std::unique_ptr<uint8_t[]> Block;
+    std::string DataString;  // to append to the reader's DataString
+};
+
+// The machine's table: through the test override when one is set, else the
+// system's own way (see above). Throws EAutomationError or the file errors.
+TLiveTable AcquireMachineTable(const std::u16string& RemoteMachine, const std::u16string& UserName,
+                               const std::u16string& Password);
+
+// The system's own way (platform/windows, platform/linux).
+TLiveTable AcquireSystemTable(const std::u16string& RemoteMachine, const std::u16string& UserName,
+                              const std::u16string& Password);
+
+// The acquisition over Automation: locator, connection to "root\WMI", the raw
+// table query, the first object's five properties. Throws what the layer throws.
+TLiveTable AcquireLiveTable(TAutomation& Automation, const std::u16string& RemoteMachine,
+                            const std::u16string& UserName, const std::u16string& Password);
+
+// Appends Bytes as DataString renders them: printable ASCII as it is, every
+// other byte as '.'.
+void AppendPrintable(std::string& Out, std::span<const uint8_t> Bytes);
+
+// Test seam: AcquireMachineTable uses Automation instead of the system's way
+// (nullptr restores it). Returns the previous override.
+TAutomation* SetAutomationOverride(TAutomation* Automation);
+
+#if !defined(_WIN32)
+// Test seam (Linux): the folder that holds the kernel's "DMI" and
+// "smbios_entry_point" files (normally /sys/firmware/dmi/tables). An empty text
+// restores that default.
+void SetKernelTablesDirectory(const std::string& Directory);
+#endif
+
+}  // namespace usmbios::detail
