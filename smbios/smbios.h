@@ -2,8 +2,9 @@
 
 // The SMBIOS reader: raw block and structure walk, records, information classes,
 // the reader object TSMBios, dump-form recognition, helpers, constant tables and
-// errors.
+// errors, and which fields a structure holds (base/record_fields.h).
 
+#include "base/record_fields.h"
 #include "smbios/dump_recognition.h"
 #include "smbios/errors.h"
 #include "smbios/information.h"

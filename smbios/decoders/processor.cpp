@@ -7,6 +7,7 @@
 #include <iterator>
 #include <span>
 
+#include "base/record_fields.h"
 #include "smbios/decoders/code_table.h"
 #include "smbios/information.h"
 
@@ -340,10 +341,6 @@ constexpr std::array<double, 128> kTenthsOfVolt = [] {
     return t;
 }();
 
-// ProcessorFamily2 belongs to the structure only when its formatted area holds
-// both bytes at 28h; in a shorter one they are string-set bytes.
-constexpr size_t kFamily2End = offsetof(TProcessorInfo, ProcessorFamily2) + sizeof(uint16_t);
-
 }  // namespace
 
 std::string TProcessorInformation::ProcessorManufacturerStr() const {
@@ -364,8 +361,7 @@ std::string TProcessorInformation::ProcessorTypeStr() const {
 std::string TProcessorInformation::ProcessorFamilyStr() const {
     const TProcessorInfo* raw = RAWProcessorInformation;
     if (raw == nullptr) return std::string(decoders::kUnknown);
-    if (raw->Header.Length >= kFamily2End && raw->ProcessorFamily2 >= 0x00FF)
-        return LookupRange(kFamilyByWord, raw->ProcessorFamily2);
+    if (UsesProcessorFamily2(raw)) return LookupRange(kFamilyByWord, raw->ProcessorFamily2);
     return LookupRange(kFamilyByByte, raw->ProcessorFamily);
 }
 

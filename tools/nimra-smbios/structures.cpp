@@ -20,8 +20,6 @@ class TFields {
 public:
     TFields(TStructureView& View) : FView(View) {}
 
-    bool Holds(size_t Offset, size_t Size) const { return Offset + Size <= FView.Length; }
-
     void Text(std::string_view Key, const std::string& Ansi) {
         TField& f = Add(Key, TField::TKind::Text);
         f.Text = AnsiToUtf8(Ansi);
@@ -80,9 +78,8 @@ private:
     TStructureView& FView;
 };
 
-// True when the record holds the member at its offset: HOLDS(TProcessorInfo, CoreCount).
-#define HOLDS(Record, Member) \
-    f.Holds(offsetof(Record, Member), sizeof(static_cast<const Record*>(nullptr)->Member))
+// True when the structure r holds the member: HOLDS(TProcessorInfo, CoreCount).
+#define HOLDS(Record, Member) HoldsField(r, &Record::Member)
 
 std::string CacheSRAMText(TCacheSRAMTypes Set) {
     static constexpr std::array<std::string_view, 7> names = {
@@ -197,7 +194,7 @@ void Describe(TFields& f, const TProcessorInformation& o) {
     if (HOLDS(TProcessorInfo, SocketDesignation)) f.Text("SocketDesignation", o.SocketDesignationStr());
     if (HOLDS(TProcessorInfo, ProcessorType)) f.Code("ProcessorType", o.ProcessorTypeStr(), r->ProcessorType);
     if (HOLDS(TProcessorInfo, ProcessorFamily)) {
-        const bool word = HOLDS(TProcessorInfo, ProcessorFamily2) && r->ProcessorFamily2 >= 0xFF;
+        const bool word = UsesProcessorFamily2(r);
         f.Code("ProcessorFamily", o.ProcessorFamilyStr(), word ? r->ProcessorFamily2 : r->ProcessorFamily,
                word ? 4 : 2);
     }
@@ -327,13 +324,13 @@ std::vector<std::string> Numbered(int Count, Get&& get) {
 }
 
 void Describe(TFields& f, const TOEMStringsInformation& o) {
-    if (!HOLDS(TOEMStringsInfo, Count)) return;
+    if (!HoldsField(o.RAWOEMStringsInformation, &TOEMStringsInfo::Count)) return;
     f.Unsigned("Count", o.RAWOEMStringsInformation->Count);
     f.List("Strings", Numbered(o.RAWOEMStringsInformation->Count, [&](int i) { return o.GetOEMString(i); }));
 }
 
 void Describe(TFields& f, const TSystemConfInformation& o) {
-    if (!HOLDS(TSystemConfInfo, Count)) return;
+    if (!HoldsField(o.RAWSystemConfInformation, &TSystemConfInfo::Count)) return;
     f.Unsigned("Count", o.RAWSystemConfInformation->Count);
     f.List("Options", Numbered(o.RAWSystemConfInformation->Count, [&](int i) { return o.GetConfString(i); }));
 }
