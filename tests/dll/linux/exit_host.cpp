@@ -26,7 +26,7 @@
 #if defined(NIMRA_EXIT_HOST_DLOPEN)
 #include "traced_library.h"
 #else
-#include "smbios/live_source.h"
+#include "platform/live_table.h"
 #endif
 
 namespace {

@@ -18,7 +18,7 @@
 #include "hardware_api/hardware_api.h"
 #include "smbios/describe/walk.h"
 #include "smbios/errors.h"
-#include "smbios/live_source.h"
+#include "platform/live_table.h"
 #include "support/builder.h"
 #include "support/entry_points.h"
 #include "support/fixtures.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "hardware_api/hardware_api.h"
-#include "smbios/live_source.h"
+#include "platform/live_table.h"
 #include "support/entry_points.h"
 
 namespace {
