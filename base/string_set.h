@@ -4,7 +4,9 @@
 // numbered from 1, ended by an empty string.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 namespace usmbios {
@@ -25,6 +27,17 @@ void ForEachSetString(const char* Set, const char* End, Visit&& visit) {
         if (!visit(number, std::string_view(s, length)) || nul == nullptr) return;
         s += length + 1;
     }
+}
+
+// The offset just past the two NULs that end the string set starting at From
+// (the first pair at or after From; an empty set is the pair alone), or nothing
+// when no pair lies before End. This is where the next structure starts.
+inline std::optional<uint64_t> StringSetEnd(const uint8_t* Data, uint64_t From, uint64_t End) {
+    uint64_t p = From;
+    // String sets are short, so a byte loop beats a library call per string.
+    while (p + 1 < End && (Data[p] | Data[p + 1]) != 0) ++p;
+    if (p + 1 >= End) return std::nullopt;
+    return p + 2;
 }
 
 }  // namespace usmbios

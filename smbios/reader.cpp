@@ -6,6 +6,7 @@
 #include <new>
 #include <utility>
 
+#include "base/string_set.h"
 #include "base/table_block.h"
 #include "smbios/detail/test_seam.h"
 #include "smbios/reader.h"
@@ -45,11 +46,9 @@ void WalkStructures(const uint8_t* Data, uint32_t Length, bool StopAtEnd, Visit&
         if (StopAtEnd && header.TableType == kEndOfTable) return;
         p += header.Length;
         if (p >= end) return;
-        // Skip the string set: find the double NUL at or after p. String sets are
-        // short, so a byte loop beats a library call per string.
-        while (p + 1 < end && (Data[p] | Data[p + 1]) != 0) ++p;
-        if (p + 1 >= end) return;
-        p += 2;
+        const auto next = StringSetEnd(Data, p, end);
+        if (!next) return;
+        p = *next;
     }
 }
 

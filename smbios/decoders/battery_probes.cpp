@@ -44,76 +44,61 @@ constexpr TWideRow kPointingDeviceInterface[] = {
     {0xA2, u"USB"},
 };
 
-// Location, device type and status are looked up by the bits of their combined
-// byte written as text (ByteToBitString), compared with the keys in table order.
-struct TKeyRow {
-    std::string_view Key;
-    std::string_view Text;
-};
-
-// The voltage and current probes use the first kProbeLocationRows rows, the
-// temperature probe all of them.
-constexpr TKeyRow kProbeLocation[] = {
-    {"00001", "Other"},
-    {"00010", "Unknown"},
-    {"00011", "Processor"},
-    {"00100", "Disk"},
-    {"00101", "Peripheral Bay"},
-    {"00110", "System Management Module"},
-    {"00111", "Motherboard"},
-    {"01000", "Memory Module"},
-    {"01001", "Processor Module"},
-    {"01010", "Power Unit"},
-    {"01011", "Add-in Card"},
-    {"01100", "Front Panel Board"},
-    {"01101", "Back Panel Board"},
-    {"01111", "Drive Back Plane"},
+// Location and device type are bits 4 to 0 of their combined byte, status bits
+// 7 to 5. The voltage and current probes use the first kProbeLocationRows rows
+// of the locations, the temperature probe all of them.
+constexpr TAnsiRow kProbeLocation[] = {
+    {0x01, "Other"},
+    {0x02, "Unknown"},
+    {0x03, "Processor"},
+    {0x04, "Disk"},
+    {0x05, "Peripheral Bay"},
+    {0x06, "System Management Module"},
+    {0x07, "Motherboard"},
+    {0x08, "Memory Module"},
+    {0x09, "Processor Module"},
+    {0x0A, "Power Unit"},
+    {0x0B, "Add-in Card"},
+    {0x0C, "Front Panel Board"},
+    {0x0D, "Back Panel Board"},
+    {0x0F, "Drive Back Plane"},
 };
 constexpr size_t kProbeLocationRows = 11;
 
-constexpr TKeyRow kCoolingDeviceType[] = {
-    {"00001", "Other"},
-    {"00010", "Unknown"},
-    {"00011", "Fan"},
-    {"00100", "Centrifugal Blower"},
-    {"00101", "Chip Fan"},
-    {"00110", "Cabinet Fan"},
-    {"00111", "Power Supply Fan"},
-    {"01000", "Heat Pipe"},
-    {"01001", "Integrated Refrigeration"},
-    {"10000", "Active Cooling"},
-    {"10001", "Passive Cooling"},
+constexpr TAnsiRow kCoolingDeviceType[] = {
+    {0x01, "Other"},
+    {0x02, "Unknown"},
+    {0x03, "Fan"},
+    {0x04, "Centrifugal Blower"},
+    {0x05, "Chip Fan"},
+    {0x06, "Cabinet Fan"},
+    {0x07, "Power Supply Fan"},
+    {0x08, "Heat Pipe"},
+    {0x09, "Integrated Refrigeration"},
+    {0x10, "Active Cooling"},
+    {0x11, "Passive Cooling"},
 };
 
-constexpr TKeyRow kStatus[] = {
-    {"001", "Other"},
-    {"010", "Unknown"},
-    {"011", "OK"},
-    {"100", "Non-critical"},
-    {"101", "Critical"},
-    {"110", "Non-recoverable"},
+constexpr TAnsiRow kStatus[] = {
+    {0x01, "Other"},
+    {0x02, "Unknown"},
+    {0x03, "OK"},
+    {0x04, "Non-critical"},
+    {0x05, "Critical"},
+    {0x06, "Non-recoverable"},
 };
 
-std::string LookupKey(std::span<const TKeyRow> Rows, std::string_view Key) {
-    for (const TKeyRow& row : Rows)
-        if (row.Key == Key) return std::string(row.Text);
-    return std::string(decoders::kUnknown);
-}
+using decoders::IsSortedTable;
+static_assert(IsSortedTable(kDeviceChemistry) && IsSortedTable(kPointingDeviceType) &&
+              IsSortedTable(kPointingDeviceInterface) && IsSortedTable(kProbeLocation) &&
+              IsSortedTable(kCoolingDeviceType) && IsSortedTable(kStatus));
 
-// Bits 4 to 0 of the byte: characters 4 to 8 of its bit text.
-std::string LocationOrType(std::span<const TKeyRow> Rows, uint8_t Value) {
-    const std::string bits = ByteToBitString(Value);
-    return LookupKey(Rows, std::string_view(bits).substr(3, 5));
-}
+std::string LocationOrType(std::span<const TAnsiRow> Rows, uint8_t Value) { return LookupAnsi(Rows, Value & 0x1Fu); }
 
-// Bits 7 to 5 of the byte: characters 1 to 3 of its bit text.
-std::string StatusOf(uint8_t Value) {
-    const std::string bits = ByteToBitString(Value);
-    return LookupKey(kStatus, std::string_view(bits).substr(0, 3));
-}
+std::string StatusOf(uint8_t Value) { return LookupAnsi(kStatus, Value >> 5); }
 
-constexpr std::span<const TKeyRow> kVoltageCurrentLocation =
-    std::span<const TKeyRow>(kProbeLocation).first(kProbeLocationRows);
+constexpr std::span<const TAnsiRow> kVoltageCurrentLocation =
+    std::span<const TAnsiRow>(kProbeLocation).first(kProbeLocationRows);
 
 // --- Dates ---
 

@@ -1,8 +1,6 @@
 // Cache decoders: socket designation, sizes, SRAM type sets, error correction and
 // system cache types, associativity; and the display names of the two enumerations.
 
-#include <iterator>
-
 #include "smbios/decoders/code_table.h"
 #include "smbios/information.h"
 
@@ -18,24 +16,25 @@ const std::array<std::u16string_view, 6> SystemCacheTypeStr = {
 
 namespace {
 
-// Associativity by code; codes from 15 up have no row.
-constexpr std::string_view kAssociativity[] = {
-    "Unknown",                 // 0
-    "Other",                   // 1
-    "Unknown",                 // 2
-    "Direct Mapped",           // 3
-    "2-way Set-Associative",   // 4
-    "4-way Set-Associative",   // 5
-    "Fully Associative",       // 6
-    "8-way Set-Associative",   // 7
-    "16-way Set-Associative",  // 8
-    "12-way Set-Associative",  // 9
-    "24-way Set-Associative",  // 10
-    "32-way Set-Associative",  // 11
-    "48-way Set-Associative",  // 12
-    "64-way Set-Associative",  // 13
-    "20-way Set-Associative",  // 14
+// Associativity; codes from 15 up have no row.
+constexpr decoders::TAnsiRow kAssociativity[] = {
+    {0, "Unknown"},
+    {1, "Other"},
+    {2, "Unknown"},
+    {3, "Direct Mapped"},
+    {4, "2-way Set-Associative"},
+    {5, "4-way Set-Associative"},
+    {6, "Fully Associative"},
+    {7, "8-way Set-Associative"},
+    {8, "16-way Set-Associative"},
+    {9, "12-way Set-Associative"},
+    {10, "24-way Set-Associative"},
+    {11, "32-way Set-Associative"},
+    {12, "48-way Set-Associative"},
+    {13, "64-way Set-Associative"},
+    {14, "20-way Set-Associative"},
 };
+static_assert(decoders::IsSortedTable(kAssociativity));
 
 // Bit 15 selects 64 KB units; bits 14..0 count the units.
 int32_t CacheSizeKB(uint16_t v) {
@@ -89,7 +88,7 @@ TSystemCacheType TCacheInformation::GetSystemCacheType() const {
 
 std::string TCacheInformation::AssociativityStr() const {
     const uint8_t code = RAWCacheInformation ? RAWCacheInformation->Associativity : 0;
-    return std::string(code < std::size(kAssociativity) ? kAssociativity[code] : decoders::kUnknown);
+    return decoders::LookupAnsi(kAssociativity, code);
 }
 
 }  // namespace usmbios

@@ -167,6 +167,15 @@ constexpr TAnsiRow kOnBoardDeviceType[] = {
     {0x08, "PATA Controller"}, {0x09, "SATA Controller"}, {0x0A, "SAS Controller"},
 };
 
+using decoders::IsSortedTable;
+static_assert(IsSortedTable(kConnectorType) &&
+              IsSortedTable(kPortType) &&
+              IsSortedTable(kSlotType) &&
+              IsSortedTable(kSlotDataBusWidth) &&
+              IsSortedTable(kCurrentUsage) &&
+              IsSortedTable(kSlotLength) &&
+              IsSortedTable(kOnBoardDeviceType));
+
 constexpr uint8_t kDeviceEnabled = 0x80;  // bit 7
 constexpr uint8_t kDeviceTypeBits = 0x7F;  // bits 6 to 0
 

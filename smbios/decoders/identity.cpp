@@ -81,13 +81,8 @@ constexpr TAnsiRow kBoardTypes[] = {
     {0x0D, "Interconnect Board"},
 };
 
-template <size_t N>
-constexpr bool IsSorted(const TAnsiRow (&Rows)[N]) {
-    for (size_t i = 1; i < N; ++i)
-        if (Rows[i - 1].Code >= Rows[i].Code) return false;
-    return true;
-}
-static_assert(IsSorted(kEnclosureTypes) && IsSorted(kEnclosureStates) && IsSorted(kBoardTypes));
+using decoders::IsSortedTable;
+static_assert(IsSortedTable(kEnclosureTypes) && IsSortedTable(kEnclosureStates) && IsSortedTable(kBoardTypes));
 
 }  // namespace
 

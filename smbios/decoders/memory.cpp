@@ -64,6 +64,15 @@ constexpr TWideRow kInterleave[] = {
     {0x07, u"Sixteen-Way Interleave"},
 };
 
+using decoders::IsSortedTable;
+static_assert(IsSortedTable(kArrayLocation) &&
+              IsSortedTable(kArrayUse) &&
+              IsSortedTable(kArrayErrorCorrection) &&
+              IsSortedTable(kFormFactor) &&
+              IsSortedTable(kMemoryType) &&
+              IsSortedTable(kErrorDetectingMethod) &&
+              IsSortedTable(kInterleave));
+
 constexpr uint16_t kSizeUseExtended = 0x7FFF;
 constexpr uint16_t kSizeUnknown = 0xFFFF;
 constexpr uint16_t kSizeInKilobytes = 0x8000;

@@ -19,38 +19,9 @@ using decoders::LookupAnsi;
 using decoders::StructString;
 using decoders::TAnsiRow;
 
-// A run of codes First..Last sharing one text.
-struct TRangeRow {
-    uint32_t First;
-    uint32_t Last;
-    std::string_view Text;
-};
-
-// Runs must be sorted and must not overlap; codes between runs give "Unknown".
-std::string LookupRange(std::span<const TRangeRow> Rows, uint32_t Code) {
-    auto it = std::upper_bound(Rows.begin(), Rows.end(), Code,
-                               [](uint32_t c, const TRangeRow& row) { return c < row.First; });
-    if (it == Rows.begin() || Code > std::prev(it)->Last) return std::string(decoders::kUnknown);
-    return std::string(std::prev(it)->Text);
-}
-
-// True when the runs cover First..Last without gap or overlap, in order.
-template <size_t N>
-constexpr bool CoversExactly(const TRangeRow (&Rows)[N], uint32_t First, uint32_t Last) {
-    uint32_t next = First;
-    for (const TRangeRow& row : Rows) {
-        if (row.First != next || row.Last < row.First) return false;
-        next = row.Last + 1;
-    }
-    return next == Last + 1;
-}
-
-template <size_t N>
-constexpr bool IsSorted(const TAnsiRow (&Rows)[N]) {
-    for (size_t i = 1; i < N; ++i)
-        if (Rows[i - 1].Code >= Rows[i].Code) return false;
-    return true;
-}
+using decoders::CoversExactly;
+using decoders::IsSortedTable;
+using TRangeRow = decoders::TAnsiRangeRow;
 
 constexpr TAnsiRow kProcessorTypes[] = {
     {0x01, "Other"},
@@ -59,7 +30,7 @@ constexpr TAnsiRow kProcessorTypes[] = {
     {0x05, "DSP Processor"},
     {0x06, "Video Processor"},
 };
-static_assert(IsSorted(kProcessorTypes));
+static_assert(IsSortedTable(kProcessorTypes));
 
 constexpr TAnsiRow kProcessorUpgrades[] = {
     {0x01, "Other"},
@@ -105,7 +76,7 @@ constexpr TAnsiRow kProcessorUpgrades[] = {
     {0x29, "Socket FM1"},
     {0x2A, "Socket FM2"},
 };
-static_assert(IsSorted(kProcessorUpgrades) && std::size(kProcessorUpgrades) == 42);
+static_assert(IsSortedTable(kProcessorUpgrades) && std::size(kProcessorUpgrades) == 42);
 
 // ProcessorFamily (offset 06h): every code 00h to FFh has a row.
 constexpr TRangeRow kFamilyByByte[] = {
@@ -305,7 +276,7 @@ constexpr TRangeRow kFamilyByByte[] = {
     {0xFE, 0xFE, "Indicator to obtain the processor family from the Processor"},
     {0xFF, 0xFF, "Reserved"},
 };
-static_assert(CoversExactly(kFamilyByByte, 0x00, 0xFF));
+static_assert(IsSortedTable(kFamilyByByte) && CoversExactly(kFamilyByByte, 0x00, 0xFF));
 
 // ProcessorFamily2 (offset 28h), used from 00FFh up.
 constexpr TRangeRow kFamilyByWord[] = {
@@ -330,7 +301,7 @@ constexpr TRangeRow kFamilyByWord[] = {
     {0x0200, 0xFFFD, "Available for assignment"},
     {0xFFFE, 0xFFFF, "Reserved"},
 };
-static_assert(CoversExactly(kFamilyByWord, 0x00FF, 0xFFFF));
+static_assert(IsSortedTable(kFamilyByWord) && CoversExactly(kFamilyByWord, 0x00FF, 0xFFFF));
 
 // Bits 6..0 of Voltaje in tenths of a volt, as doubles: n / 10 for every n. A table
 // keeps the result the exact double on 32-bit x86, where a quotient computed at run
@@ -361,8 +332,8 @@ std::string TProcessorInformation::ProcessorTypeStr() const {
 std::string TProcessorInformation::ProcessorFamilyStr() const {
     const TProcessorInfo* raw = RAWProcessorInformation;
     if (raw == nullptr) return std::string(decoders::kUnknown);
-    if (UsesProcessorFamily2(raw)) return LookupRange(kFamilyByWord, raw->ProcessorFamily2);
-    return LookupRange(kFamilyByByte, raw->ProcessorFamily);
+    if (UsesProcessorFamily2(raw)) return LookupAnsi(kFamilyByWord, raw->ProcessorFamily2);
+    return LookupAnsi(kFamilyByByte, raw->ProcessorFamily);
 }
 
 std::string TProcessorInformation::ProcessorVersionStr() const {

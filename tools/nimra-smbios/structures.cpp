@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/string_set.h"
 #include "text.h"
 
 namespace nimra_tool {
@@ -554,14 +555,15 @@ std::string_view StructureStringSet(const TSMBios& Reader, int32_t Offset) {
     const auto length = static_cast<uint8_t>(data[Offset + 1]);
     if (length < 4) return {};  // a damaged header: no string set to speak of
     const size_t start = static_cast<size_t>(Offset) + length;
-    // The set ends at the first empty string (its NUL right after another) or at the block's end.
-    size_t p = start;
-    while (p < end && data[p] != '\0') {
-        const void* nul = std::memchr(data + p, 0, end - p);
-        if (nul == nullptr) return std::string_view(data + start, end - start);
-        p = static_cast<size_t>(static_cast<const char*>(nul) - data) + 1;
-    }
-    return p > start ? std::string_view(data + start, p - 1 - start) : std::string_view();
+    if (start >= end) return {};
+    // Up to the end of its last string (or the block's end, where that cuts it).
+    const char* set = data + start;
+    size_t through = 0;
+    usmbios::ForEachSetString(set, data + end, [&](int, std::string_view text) {
+        through = static_cast<size_t>(text.data() + text.size() - set);
+        return true;
+    });
+    return std::string_view(set, through);
 }
 
 TStructureViews::TStructureViews(const TSMBios& Reader, const TTypeFilter& Types)
