@@ -2,6 +2,7 @@
 
 #include "hardware_api/fingerprint.h"
 
+#include "base/byte_order.h"
 #include "base/table_block.h"
 
 namespace nimra_hardware {
@@ -46,9 +47,7 @@ public:
     uint64_t U64(const void* Structure, size_t At) const {
         std::vector<uint8_t> bytes;
         Append(bytes, static_cast<const uint8_t*>(Structure) + At, 8);
-        uint64_t value = 0;
-        for (size_t i = 8; i-- > 0;) value = value << 8 | bytes[i];
-        return value;
+        return usmbios::LoadLE64(bytes.data());
     }
 
     // Offset of a record pointer into this block (the block's size when outside it).

@@ -1,19 +1,17 @@
 #include "support/builder.h"
 
+#include "base/byte_order.h"
+#include "base/structure_bytes.h"
 #include "smbios/detail/test_seam.h"
 
 namespace nimra_test {
 
 Bytes Encode(const Structure& s) {
-    Bytes out{s.Type, static_cast<uint8_t>(s.Length >= 0 ? s.Length : 4 + s.Body.size()),
-              static_cast<uint8_t>(s.Handle & 0xFF), static_cast<uint8_t>(s.Handle >> 8)};
-    out.insert(out.end(), s.Body.begin(), s.Body.end());
-    for (const auto& str : s.Strings) {
-        out.insert(out.end(), str.begin(), str.end());
-        out.push_back(0);
-    }
-    if (s.Strings.empty()) out.push_back(0);
-    out.push_back(0);
+    Bytes formatted{s.Type, static_cast<uint8_t>(s.Length >= 0 ? s.Length : 4 + s.Body.size()), 0, 0};
+    usmbios::StoreLE16(formatted.data() + 2, s.Handle);
+    formatted.insert(formatted.end(), s.Body.begin(), s.Body.end());
+    Bytes out;
+    usmbios::AppendStructure(out, formatted, s.Strings);
     return out;
 }
 
@@ -34,16 +32,19 @@ Bytes Table(std::initializer_list<Structure> structures, bool EndOfTable) {
     return Table(std::vector<Structure>(structures), EndOfTable);
 }
 
-void PutU16(Bytes& b, size_t at, uint16_t v) {
-    b.at(at) = v & 0xFF;
-    b.at(at + 1) = v >> 8;
+namespace {
+
+// The Count bytes at At; throws std::out_of_range when b does not hold them all.
+uint8_t* Place(Bytes& b, size_t At, size_t Count) {
+    (void)b.at(At + Count - 1);
+    return b.data() + At;
 }
-void PutU32(Bytes& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.at(at + i) = (v >> (8 * i)) & 0xFF;
-}
-void PutU64(Bytes& b, size_t at, uint64_t v) {
-    for (int i = 0; i < 8; ++i) b.at(at + i) = (v >> (8 * i)) & 0xFF;
-}
+
+}  // namespace
+
+void PutU16(Bytes& b, size_t at, uint16_t v) { usmbios::StoreLE16(Place(b, at, 2), v); }
+void PutU32(Bytes& b, size_t at, uint32_t v) { usmbios::StoreLE32(Place(b, at, 4), v); }
+void PutU64(Bytes& b, size_t at, uint64_t v) { usmbios::StoreLE64(Place(b, at, 8), v); }
 
 Bytes Body(size_t FormattedLength) { return Bytes(FormattedLength - 4, 0); }
 

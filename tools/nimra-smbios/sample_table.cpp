@@ -1,7 +1,11 @@
 #include "sample_table.h"
 
 #include <initializer_list>
+#include <stdexcept>
 #include <string>
+
+#include "base/byte_order.h"
+#include "base/structure_bytes.h"
 
 namespace nimra_tool {
 
@@ -16,24 +20,24 @@ public:
         U16(2, Handle);
     }
     TStructure& U8(size_t At, uint8_t V) { FBytes.at(At) = V; return *this; }
-    TStructure& U16(size_t At, uint16_t V) { U8(At, V & 0xFF); return U8(At + 1, V >> 8); }
-    TStructure& U32(size_t At, uint32_t V) { U16(At, V & 0xFFFF); return U16(At + 2, V >> 16); }
-    TStructure& U64(size_t At, uint64_t V) { U32(At, V & 0xFFFFFFFF); return U32(At + 4, V >> 32); }
+    TStructure& U16(size_t At, uint16_t V) { return Store(At, 2, [&](uint8_t* p) { usmbios::StoreLE16(p, V); }); }
+    TStructure& U32(size_t At, uint32_t V) { return Store(At, 4, [&](uint8_t* p) { usmbios::StoreLE32(p, V); }); }
+    TStructure& U64(size_t At, uint64_t V) { return Store(At, 8, [&](uint8_t* p) { usmbios::StoreLE64(p, V); }); }
     TStructure& Strings(std::initializer_list<const char*> Texts) {
         for (const char* t : Texts) FStrings.emplace_back(t);
         return *this;
     }
-    void AppendTo(std::vector<uint8_t>& Out) const {
-        Out.insert(Out.end(), FBytes.begin(), FBytes.end());
-        for (const auto& s : FStrings) {
-            Out.insert(Out.end(), s.begin(), s.end());
-            Out.push_back(0);
-        }
-        if (FStrings.empty()) Out.push_back(0);
-        Out.push_back(0);
-    }
+    void AppendTo(std::vector<uint8_t>& Out) const { usmbios::AppendStructure(Out, FBytes, FStrings); }
 
 private:
+    // Stores Size bytes at At (inside the formatted area) through Put.
+    template <class F>
+    TStructure& Store(size_t At, size_t Size, F&& Put) {
+        if (At + Size > FBytes.size()) throw std::out_of_range("sample field past the formatted area");
+        Put(FBytes.data() + At);
+        return *this;
+    }
+
     std::vector<uint8_t> FBytes;
     std::vector<std::string> FStrings;
 };
