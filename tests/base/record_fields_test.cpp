@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "smbios/smbios.h"
+#include "base/record_fields.h"
 
 using namespace usmbios;
 
