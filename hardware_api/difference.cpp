@@ -208,13 +208,11 @@ TDifference Compare(const usmbios::TSMBios& OldReader, const usmbios::TSMBios& N
             if (oe && ne) {
                 // Inside a piece the stored bytes count, handles included.
                 if (oe->S.Handle != ne->S.Handle)
-                    change.Fields.push_back(label + ": Handle " + HandleText(oe->S.Handle) + " → " +
-                                            HandleText(ne->S.Handle));
+                    change.Fields.push_back({label, "Handle", HandleText(oe->S.Handle), HandleText(ne->S.Handle)});
                 for (auto& [field, before, after] : ChangedFields(oe->S, ne->S, [](uint16_t h) { return HandleText(h); }))
-                    change.Fields.push_back(label + ": " + field + " " + before + " → " + after);
+                    change.Fields.push_back({label, field, before, after});
             }
-            if (change.Fields.empty())
-                change.Fields.push_back(label + ": bytes past the structure's formatted area (its strings)");
+            if (change.Fields.empty()) change.Fields.push_back({label, {}, {}, {}});
             diff.Pieces.push_back(std::move(change));
         }
     } else if (oldPieces || newPieces) {

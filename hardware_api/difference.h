@@ -24,9 +24,19 @@ struct TDifferenceEntry {
     std::string New;
 };
 
+// A field inside a fingerprint piece: "memory device 0: Speed 2133 MT/s → 2400 MT/s"
+// is {"memory device 0", "Speed", "2133 MT/s", "2400 MT/s"}. Field is empty when
+// the piece changed in bytes past the structure's formatted area.
+struct TPieceField {
+    std::string Structure;
+    std::string Field;
+    std::string Old;
+    std::string New;
+};
+
 struct TPieceChange {
-    std::string Piece;                // "memory device"
-    std::vector<std::string> Fields;  // "memory device 0: Speed 2133 MT/s → 2400 MT/s"
+    std::string Piece;  // "memory device"
+    std::vector<TPieceField> Fields;
 };
 
 struct TDifference {

@@ -115,7 +115,8 @@ TEST(Difference, ProcessorVoltageTouchesTheProcessorPiece) {
     EXPECT_EQ(d.FingerprintChanged, true);
     EXPECT_EQ(PieceNames(d), std::set<std::string>{"processor"});
     ASSERT_EQ(d.Pieces[0].Fields.size(), 1u);
-    EXPECT_EQ(d.Pieces[0].Fields[0].rfind("processor 0: Voltage ", 0), 0u) << d.Pieces[0].Fields[0];
+    EXPECT_EQ(d.Pieces[0].Fields[0].Structure, "processor 0");
+    EXPECT_EQ(d.Pieces[0].Fields[0].Field, "Voltage");
 }
 
 TEST(Difference, BiosVersionString) {
@@ -163,8 +164,7 @@ TEST(Difference, RenumberedHandlesAreNoStructureDifference) {
     for (const auto& c : d.Changed) ADD_FAILURE() << c.Name << ": " << c.Field << " " << c.Old << " -> " << c.New;
     EXPECT_EQ(d.FingerprintChanged, true);
     EXPECT_EQ(d.Pieces.size(), 6u);
-    for (const auto& piece : d.Pieces)
-        EXPECT_NE(piece.Fields.at(0).find(": Handle 0x"), std::string::npos) << piece.Fields.at(0);
+    for (const auto& piece : d.Pieces) EXPECT_EQ(piece.Fields.at(0).Field, "Handle") << piece.Piece;
     EXPECT_FALSE(d.MachineIdChanged);
 }
 

@@ -4,7 +4,7 @@
   json_schema.py --tool NIMRA_SMBIOS --schema SCHEMA --fixtures DIR
 
 Modes: the full described view, -u, -q -t 17, -s system-uuid, --oem-string
-count and --dump-bin. Exits 1 on any document that does not parse or validate.
+count, --dump-bin, --identity, and --diff of each fixture against the next. Exits 1 on any document that does not parse or validate.
 """
 import argparse
 import json
@@ -28,11 +28,14 @@ def main():
     tables = os.path.join(args.fixtures, "tables")
     failures = documents = 0
     with tempfile.TemporaryDirectory() as tmp:
-        for name in sorted(f for f in os.listdir(tables) if f.endswith(".rsmb")):
+        names = sorted(f for f in os.listdir(tables) if f.endswith(".rsmb"))
+        for index, name in enumerate(names):
             path = os.path.join(tables, name)
+            following = os.path.join(tables, names[(index + 1) % len(names)])
             for extra in ([], ["-u"], ["-q", "-t", "17"], ["-s", "system-uuid"], ["--oem-string", "count"],
-                          ["--dump-bin", os.path.join(tmp, "out.bin")]):
-                p = subprocess.run([args.tool, "--file", path, "--json"] + extra, stdout=subprocess.PIPE)
+                          ["--dump-bin", os.path.join(tmp, "out.bin")], ["--identity"], ["--diff", path, following]):
+                source = [] if extra[:1] == ["--diff"] else ["--file", path]
+                p = subprocess.run([args.tool] + source + ["--json"] + extra, stdout=subprocess.PIPE)
                 documents += 1
                 label = "%s %s" % (name, " ".join(extra) or "(full)")
                 try:

@@ -50,7 +50,7 @@ constexpr TStringKeyword kStringKeywords[] = {
 
 enum class TId : uint8_t {
     DevMem, Help, Quiet, String, Type, Handle, Dump, DumpBin, FromDump, NoSysfs, OemString, Version,
-    File, Image, Sample, List, Hash, Json, Save, Classes,
+    File, Image, Sample, List, Hash, Json, Save, Classes, Identity, Diff,
 };
 
 struct TOptionSpec {
@@ -82,6 +82,8 @@ constexpr TOptionSpec kOptions[] = {
     {"json", 0, false, TId::Json},
     {"save", 0, true, TId::Save},
     {"classes", 0, false, TId::Classes},
+    {"identity", 0, false, TId::Identity},
+    {"diff", 0, true, TId::Diff},  // OLD; NEW is the next argument
 };
 
 std::string Lower(std::string_view Text) {
@@ -192,7 +194,8 @@ struct TParser {
     }
     void Mode(TMode m) {
         if (o.ModeGiven && o.Mode != m)
-            throw TUsageError("give only one of --list, --hash, --classes, --string, --oem-string and --dump-bin");
+            throw TUsageError(
+                "give only one of --list, --hash, --classes, --identity, --diff, --string, --oem-string and --dump-bin");
         o.ModeGiven = true;
         o.Mode = m;
     }
@@ -213,6 +216,12 @@ struct TParser {
             case TId::List: Mode(TMode::List); break;
             case TId::Hash: Mode(TMode::Hash); break;
             case TId::Classes: Mode(TMode::Classes); break;
+            case TId::Identity: Mode(TMode::Identity); break;
+            case TId::Diff:
+                if (Value.empty()) throw TUsageError("--diff needs two file names, OLD and NEW");
+                Mode(TMode::Diff);
+                o.DiffOld = Value;
+                break;
             case TId::Save:
                 if (Value.empty()) throw TUsageError("--save needs a file name");
                 o.Save = Value;
@@ -299,11 +308,16 @@ TOptions ParseOptions(const std::vector<std::string>& Args) {
                 p.Apply(spec, value);
                 break;
             }
+        } else if (p.o.Mode == TMode::Diff && p.o.DiffNew.empty()) {
+            p.o.DiffNew = arg;
         } else {
             throw TUsageError("unexpected argument \"" + arg + "\" (use --file PATH for a dump file)");
         }
     }
     TOptions& o = p.o;
+    if (o.Mode == TMode::Diff && o.DiffNew.empty()) throw TUsageError("--diff needs two file names, OLD and NEW");
+    if (o.Mode == TMode::Diff && (p.sourceGiven || o.Save))
+        throw TUsageError("--diff reads its two files itself; give no source and no --save");
     if (p.exclusive > 1) throw TUsageError("Options --string, --type, --handle and --dump-bin are mutually exclusive");
     if (o.ModeGiven && (o.Mode == TMode::Hash) && (o.Types || o.Handle))
         throw TUsageError("--type and --handle do not apply to --hash");

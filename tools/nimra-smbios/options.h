@@ -38,6 +38,8 @@ enum class TMode {
     List,       // --list
     Hash,       // --hash
     Classes,    // --classes: the information-class view
+    Identity,   // --identity
+    Diff,       // --diff OLD NEW
 };
 
 struct TOptions {
@@ -57,6 +59,7 @@ struct TOptions {
     bool OemCount = false;       // --oem-string count
     std::string DumpBinPath;
     std::optional<std::string> Save;
+    std::string DiffOld, DiffNew;  // --diff OLD NEW
 };
 
 // Parses the arguments after the program name. Throws TUsageError.

@@ -7,7 +7,9 @@
 #include <stdexcept>
 
 #include "dmi_view.h"
+#include "hardware_api/difference.h"
 #include "hardware_api/fingerprint.h"
+#include "identity_view.h"
 #include "options.h"
 #include "sources.h"
 #include "structures.h"
@@ -48,6 +50,10 @@ constexpr std::string_view kHelp =
     "                       show it (the fields their operations decode)\n"
     "  --list               the structure list: offset, type, length, handle, name\n"
     "  --hash               the 133-byte fingerprint as hex and the processor ID\n"
+    "  --identity           the machine ID, UUID, virtual machine and each identifying\n"
+    "                       component with whether it can identify the machine\n"
+    "  --diff OLD NEW       what changed between two dump files: structures added,\n"
+    "                       removed and changed, fingerprint pieces, machine ID\n"
     "  --json               the same output as one JSON document\n"
     "  --save PATH          also write the table as a dump file; alone, prints one line\n"
     "\n"
@@ -55,7 +61,7 @@ constexpr std::string_view kHelp =
     "  -V, --version        the version\n"
     "\n"
     "Short options combine (-qt 4). Exit status: 0 on success, 1 on any error\n"
-    "(one line on stderr).\n";
+    "(one line on stderr), 3 when --diff finds the tables differ.\n";
 
 // A message as one safe line: trailing white space dropped, controls and bytes
 // that are not UTF-8 (in file names and table strings) escaped.
@@ -146,18 +152,34 @@ bool RunDescribed(const TOptions& o, TOutputSink& Out, std::ostream& Err) {
     }
 }
 
-void RunChecked(const std::vector<std::string>& Args, TOutputSink& Out, std::ostream& Err) {
+// Exit status 0, or 3 when --diff finds differences.
+int RunChecked(const std::vector<std::string>& Args, TOutputSink& Out, std::ostream& Err) {
     const TOptions o = ParseOptions(Args);
     std::string& out = Out.Text();
     if (o.Help) {
         out += kHelp;
-        return;
+        return 0;
     }
     if (o.Version) {
         out += "nimra-smbios ";
         out += kVersion;
         out += '\n';
-        return;
+        return 0;
+    }
+    if (o.Mode == TMode::Diff) {
+        const TLoaded before = LoadFile(o.DiffOld);
+        const TLoaded after = LoadFile(o.DiffNew);
+        const nimra_hardware::TDifference difference = nimra_hardware::Compare(*before.Reader, *after.Reader);
+        WriteDifference(difference, o.Json, Out);
+        return difference.Any() ? 3 : 0;
+    }
+    if (o.Mode == TMode::Identity) {
+        std::unique_ptr<usmbios::TSMBios> reader;
+        const TDmiTable table = DmiTableOf(o, reader);
+        if (o.Save && reader) reader->SaveToFile(Utf8ToUtf16(*o.Save));
+        WriteIdentity(usmbios::identity::IdentityOf(table.Table.Bytes, table.Table.Major, table.Table.Minor), o.Json,
+                      Out);
+        return 0;
     }
     const bool classic = o.Mode == TMode::List || o.Mode == TMode::Hash || o.Mode == TMode::Classes ||
                          (o.Save && !o.ModeGiven && !o.Types && !o.Json && !o.Handle && !o.Quiet && !o.RawDump &&
@@ -167,7 +189,7 @@ void RunChecked(const std::vector<std::string>& Args, TOutputSink& Out, std::ost
             Out.Flush();
             throw usmbios::ESMBiosNotFoundError("no SMBIOS or DMI entry point found in " + o.Path);
         }
-        return;
+        return 0;
     }
     if (o.Source == TSource::FromDump || o.Source == TSource::DevMem)
         throw TUsageError("--list, --hash, --classes and --save read --file, --image, --sample or this machine");
@@ -198,6 +220,7 @@ void RunChecked(const std::vector<std::string>& Args, TOutputSink& Out, std::ost
         AppendPlainText(out, *o.Save);
         out += '\n';
     }
+    return 0;
 }
 
 }  // namespace
@@ -206,9 +229,9 @@ std::string_view HelpText() { return kHelp; }
 
 int Run(const std::vector<std::string>& Args, TOutputSink& Out, std::ostream& Err) {
     try {
-        RunChecked(Args, Out, Err);
+        const int status = RunChecked(Args, Out, Err);
         Out.Flush();
-        return 0;
+        return status;
     } catch (const TUsageError& e) {
         Err << "nimra-smbios: " << ErrorLine(e.what()) << '\n' << e.Details();
     } catch (const std::bad_alloc&) {

@@ -1,0 +1,75 @@
+// --identity and --diff: documents of every fixture, exit statuses, an edit
+// named in the difference report.
+
+#include <gtest/gtest.h>
+
+#include "support/fixtures.h"
+#include "tool_support.h"
+
+namespace tool_test {
+namespace {
+
+TEST(ToolIdentity, JsonOfEveryFixture) {
+    for (const std::string& name : nimra_test::FixtureNames()) {
+        SCOPED_TRACE(name);
+        const TRun run = RunTool({"--file", FixtureTable(name), "--identity", "--json"});
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        const TJson doc = ParseJson(run.Out);
+        const TJson& id = doc["machineId"];
+        if (id.Kind == TJson::TKind::Null) EXPECT_EQ(doc["machineIdReason"].Kind, TJson::TKind::String);
+        else EXPECT_EQ(id.String.size(), 64u);
+        EXPECT_TRUE(doc["uuid"].Kind == TJson::TKind::String || doc["uuid"].Kind == TJson::TKind::Null);
+        EXPECT_TRUE(doc.Has("virtualMachine"));
+        ASSERT_FALSE(doc["components"].Items.empty());
+        for (const TJson& c : doc["components"].Items) {
+            EXPECT_EQ(c["name"].Kind, TJson::TKind::String);
+            EXPECT_EQ(c["usable"].Kind, TJson::TKind::Boolean);
+            EXPECT_EQ(c["reason"].Kind == TJson::TKind::Null, c["usable"].Boolean);
+            EXPECT_TRUE(c.Has("value"));
+        }
+    }
+}
+
+TEST(ToolIdentity, TextNamesTheVirtualMachine) {
+    const TRun run = RunTool({"--file", FixtureTable("vmware-vm-128cpu"), "--identity"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Out.find("Virtual machine: VMware\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("Machine ID: none ("), std::string::npos) << run.Out;
+}
+
+TEST(ToolDiff, StatusAndPieces) {
+    const std::string original = FixtureTable("asus-ux305la");
+    std::vector<uint8_t> bytes = ReadBytes(original);
+    // The first processor structure's voltage byte (table after 8 header bytes).
+    size_t at = 8;
+    while (bytes.at(at) != 4) {
+        at += bytes.at(at + 1);
+        while (bytes.at(at) || bytes.at(at + 1)) ++at;
+        at += 2;
+    }
+    bytes.at(at + 0x11) ^= 0x83;
+    TScratch scratch;
+    const std::string edited = scratch.File("edited.rsmb");
+    WriteBytes(edited, bytes);
+
+    const TRun same = RunTool({"--diff", original, original});
+    EXPECT_EQ(same.Status, 0) << same.Err;
+    EXPECT_NE(same.Out.find("No structure differs."), std::string::npos);
+
+    const TRun changed = RunTool({"--diff", original, edited, "--json"});
+    ASSERT_EQ(changed.Status, 3) << changed.Err;
+    const TJson doc = ParseJson(changed.Out);
+    ASSERT_EQ(doc["changed"].Items.size(), 1u);
+    EXPECT_EQ(doc["changed"].Items[0]["field"].String, "Voltage");
+    EXPECT_EQ(doc["changed"].Items[0]["type"].Integer(), 4);
+    EXPECT_TRUE(doc["fingerprintChanged"].Boolean);
+    ASSERT_EQ(doc["fingerprintPieces"].Items.size(), 1u);
+    EXPECT_EQ(doc["fingerprintPieces"].Items[0].String, "processor");
+    EXPECT_FALSE(doc["machineIdChanged"].Boolean);
+
+    EXPECT_EQ(RunTool({"--diff", original, scratch.File("missing.rsmb")}).Status, 1);
+    EXPECT_EQ(RunTool({"--diff", original}).Status, 1);
+}
+
+}  // namespace
+}  // namespace tool_test
