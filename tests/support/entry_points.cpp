@@ -62,6 +62,13 @@ Bytes EntryPoint3(uint8_t Major, uint8_t Minor, uint32_t MaximumSize, uint64_t T
     return ep;
 }
 
+Bytes DmidecodeDumpFile(const Bytes& EntryPoint, const Bytes& Table) {
+    Bytes file = EntryPoint;
+    file.resize(0x20, 0);
+    file.insert(file.end(), Table.begin(), Table.end());
+    return file;
+}
+
 TKernelTables::TKernelTables() {
     static std::atomic<int> serial{0};
     FPath = std::filesystem::temp_directory_path() /

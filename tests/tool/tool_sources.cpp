@@ -24,13 +24,7 @@ Bytes EntryPoint3(uint8_t Major, uint8_t Minor, uint32_t MaxLength) {
     return nimra_test::EntryPoint3(Major, Minor, MaxLength, 0x20);
 }
 
-// dmidecode --dump-bin: the entry point padded to 20h, then the table.
-Bytes DmidecodeDump(const Bytes& EntryPoint, const Bytes& Table) {
-    Bytes file = EntryPoint;
-    file.resize(0x20, 0);
-    file.insert(file.end(), Table.begin(), Table.end());
-    return file;
-}
+using nimra_test::DmidecodeDumpFile;
 
 // Everything after the summary line (the list rows).
 std::string Rows(const std::string& ListOutput) {
@@ -52,15 +46,15 @@ TEST(ToolSources, EveryFormGivesTheSameStructures) {
     std::filesystem::create_directories(scratch.Path() / "bare");
     std::filesystem::create_directories(scratch.Path() / "kernel21");
     std::filesystem::create_directories(scratch.Path() / "corrupt");
-    WriteBytes(scratch.File("dmi2.bin"), DmidecodeDump(EntryPoint2(2, 7, n), table));
-    WriteBytes(scratch.File("dmi3.bin"), DmidecodeDump(EntryPoint3(3, 2, n + 512), table));
+    WriteBytes(scratch.File("dmi2.bin"), DmidecodeDumpFile(EntryPoint2(2, 7, n), table));
+    WriteBytes(scratch.File("dmi3.bin"), DmidecodeDumpFile(EntryPoint3(3, 2, n + 512), table));
     WriteBytes(in("kernel", "DMI"), table);
     WriteBytes(in("kernel", "smbios_entry_point"), EntryPoint3(3, 2, n));
     WriteBytes(in("bare", "DMI"), table);
     // Length 1Eh, as 2.1-era firmware writes it: dmidecode keeps the 1Fh bytes,
     // the kernel exports 30.
     WriteBytes(scratch.File("dmi21.bin"),
-               DmidecodeDump(nimra_test::EntryPoint21(2, 1, static_cast<uint16_t>(n), 0x20, false), table));
+               DmidecodeDumpFile(nimra_test::EntryPoint21(2, 1, static_cast<uint16_t>(n), 0x20, false), table));
     WriteBytes(in("kernel21", "DMI"), table);
     WriteBytes(in("kernel21", "smbios_entry_point"), nimra_test::EntryPoint21(2, 1, static_cast<uint16_t>(n), 0, true));
     // A damaged entry point beside a readable table counts as none.
@@ -131,9 +125,9 @@ TEST(ToolSources, LoaderFailuresLeaveTheReader) {
     TScratch scratch;
     const auto fixture = nimra_test::LoadFixture("qemu-kvm-2007");
     const auto n = static_cast<uint32_t>(fixture.Table.size());
-    Bytes badSum = DmidecodeDump(EntryPoint2(2, 4, n), fixture.Table);
+    Bytes badSum = DmidecodeDumpFile(EntryPoint2(2, 4, n), fixture.Table);
     badSum[4] ^= 1;
-    Bytes shortTable = DmidecodeDump(EntryPoint2(2, 4, n + 1), fixture.Table);
+    Bytes shortTable = DmidecodeDumpFile(EntryPoint2(2, 4, n + 1), fixture.Table);
     WriteBytes(scratch.File("bad-sum.bin"), badSum);
     WriteBytes(scratch.File("short.bin"), shortTable);
     WriteBytes(scratch.File("not-ep"), fixture.Table);
@@ -176,7 +170,7 @@ TEST(ToolSources, LoaderFailuresLeaveTheReader) {
 
     // Used20CallingMethod stays; versions and revision come from the entry point.
     const auto reader = nimra_test::FixtureReader("surface-laptop-3");
-    WriteBytes(scratch.File("ok3.bin"), DmidecodeDump(EntryPoint3(3, 1, n + 4096), fixture.Table));
+    WriteBytes(scratch.File("ok3.bin"), DmidecodeDumpFile(EntryPoint3(3, 1, n + 4096), fixture.Table));
     reader->LoadFromDmidecodeDump(u16(scratch.File("ok3.bin")));
     EXPECT_EQ(reader->RawSMBIOSData().Length, n);
     EXPECT_EQ(reader->RawSMBIOSData().SMBIOSMajorVersion, 3);

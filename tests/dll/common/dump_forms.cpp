@@ -2,19 +2,8 @@
 
 namespace nimra_dll_test {
 
-namespace {
-
 using Bytes = std::vector<uint8_t>;
-
-// dmidecode --dump-bin: the entry point padded to 20h, then the table.
-Bytes DmidecodeDump(const Bytes& EntryPoint, const Bytes& Table) {
-    Bytes file = EntryPoint;
-    file.resize(0x20, 0);
-    file.insert(file.end(), Table.begin(), Table.end());
-    return file;
-}
-
-}  // namespace
+using nimra_test::DmidecodeDumpFile;
 
 std::string Utf8(const std::filesystem::path& Path) {
     const std::u8string s = Path.u8string();
@@ -29,16 +18,20 @@ TDumpForms::TDumpForms(const Bytes& Table, uint8_t Major, uint8_t Minor) : FFold
     FFolder.WriteFile("table.dump", dump);
     FFiles.push_back({"dump file", FFolder.Path() / "table.dump"});
     if (length <= 0xFFFF) {
-        FFolder.WriteFile("dmi2.bin", DmidecodeDump(nimra_test::EntryPoint2(2, 8, static_cast<uint16_t>(length), 0x20), Table));
+        FFolder.WriteFile("dmi2.bin", DmidecodeDumpFile(nimra_test::EntryPoint2(2, 8, static_cast<uint16_t>(length), 0x20), Table));
         FFiles.push_back({"dmidecode dump, 2.x entry point", FFolder.Path() / "dmi2.bin"});
     }
-    FFolder.WriteFile("dmi3.bin", DmidecodeDump(nimra_test::EntryPoint3(3, 2, length + 64, 0x20), Table));
+    FFolder.WriteFile("dmi3.bin", DmidecodeDumpFile(nimra_test::EntryPoint3(3, 2, length + 64, 0x20), Table));
     FFiles.push_back({"dmidecode dump, 3.x entry point", FFolder.Path() / "dmi3.bin"});
     FFiles.push_back({"kernel DMI with entry point", FFolder.Path() / "DMI"});
     FFiles.push_back({"kernel entry point with DMI", FFolder.Path() / "smbios_entry_point"});
     std::filesystem::create_directories(FFolder.Path() / "bare");
     FFolder.WriteFile("bare/DMI", Table);
     FFiles.push_back({"kernel DMI alone", FFolder.Path() / "bare" / "DMI"});
+    std::filesystem::create_directories(FFolder.Path() / "damaged");
+    FFolder.WriteFile("damaged/DMI", Table);
+    FFolder.WriteFile("damaged/smbios_entry_point", Bytes(24, 0x5F));  // no valid entry point
+    FFiles.push_back({"kernel DMI beside a damaged entry point", FFolder.Path() / "damaged" / "DMI"});
 }
 
 }  // namespace nimra_dll_test

@@ -21,7 +21,7 @@ class TDumpForms {
 public:
     // The library's dump, dmidecode --dump-bin files with a 2.x (tables up to
     // 64 KiB) and a 3.x entry point, the kernel's DMI with smbios_entry_point
-    // (named by either file) and a DMI alone.
+    // (named by either file), a DMI alone and one beside a damaged entry point.
     TDumpForms(const std::vector<uint8_t>& Table, uint8_t Major, uint8_t Minor);
     const std::vector<TDumpFormFile>& Files() const { return FFiles; }
     const std::filesystem::path& Folder() const { return FFolder.Path(); }

@@ -177,9 +177,8 @@ TEST(StatusExports, EachFailureKind) {
     Bytes shortDump = {0, 3, 0, 0, 0, 0, 0, 0};
     const Bytes table = Table(Complete());
     // A 2.x entry point whose table is longer than the file holds.
-    Bytes cutDmidecode = EntryPoint2(2, 8, static_cast<uint16_t>(table.size() + 100), 0x20);
-    cutDmidecode.resize(0x20, 0);
-    cutDmidecode.insert(cutDmidecode.end(), table.begin(), table.end());
+    const Bytes cutDmidecode =
+        DmidecodeDumpFile(EntryPoint2(2, 8, static_cast<uint16_t>(table.size() + 100), 0x20), table);
     Bytes badChecksum = cutDmidecode;
     badChecksum[4] ^= 1;
     const struct {
