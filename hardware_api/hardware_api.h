@@ -33,21 +33,21 @@
  *         the old and new bytes mixed. A host whose threads can see
  *         different tables copies the bytes under its own lock, or uses
  *         nimra_fingerprint;
- *       * the library updates its buffers under a lock, so calls never see a
- *         half-written fingerprint of their own.
+ *       * the library updates its buffers under a lock, so no call returns a
+ *         half-written fingerprint.
  *   - On Windows each call that reads the local machine initialises COM on the
  *     calling thread for its duration when the thread has none (balanced
  *     before it returns), so any thread may call.
  *
- * Ending the host: returning from main, exit(), unloading (FreeLibrary,
- * dlclose) and loading again, with or without threads still calling, are all
- * safe. An unload releases the kept buffers; at process exit the library
+ * Ending the host: returning from main and exit(), with or without threads
+ * still calling, and unloading (FreeLibrary, dlclose; no thread may be inside
+ * the library then) and loading again are all safe. An unload releases the kept buffers; at process exit the library
  * leaves them to the system (Windows: process detach at termination does no
  * work at all), because threads may still use them while the process ends.
  *
  * Errors of the fixed exports. No C++ exception crosses them on Windows: a
- * failing call leaves through a structured exception (RaiseException, non-continuable) with
- * the code NIMRA_HARDWARE_EXCEPTION and four arguments:
+ * failing call leaves through a structured exception (RaiseException,
+ * non-continuable) with the code NIMRA_HARDWARE_EXCEPTION and four arguments:
  *   ExceptionInformation[0]  const char*: the error message, NUL-terminated
  *                            (the same text as the library's what()); it stays
  *                            valid until the next failure of a fixed export on
