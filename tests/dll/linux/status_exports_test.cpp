@@ -140,8 +140,11 @@ TEST(StatusExports, FixturesInEveryDumpFormGiveGetHashBytes) {
             std::memset(buffer, 0xEE, sizeof buffer);
             int32_t length = -1;
             const int32_t status = nimra_fingerprint_from_file(path.c_str(), buffer, sizeof buffer, &length);
-            // A raw table with nothing beside it is taken only when it walks soundly.
-            if (file.Form == std::string("kernel DMI alone") && !usmbios::describe::WalksSoundly(fixture.Table)) {
+            // A raw table without a valid entry point beside it is taken only
+            // when it walks soundly.
+            const bool noEntryPoint = file.Form == std::string("kernel DMI alone") ||
+                                      file.Form == std::string("kernel DMI beside a damaged entry point");
+            if (noEntryPoint && !usmbios::describe::WalksSoundly(fixture.Table)) {
                 EXPECT_EQ(status, NIMRA_STATUS_TABLE_NOT_FOUND);
                 EXPECT_NE(LastError().find("is no dump file"), std::string::npos) << LastError();
                 continue;

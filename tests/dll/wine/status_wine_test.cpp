@@ -18,6 +18,7 @@
 #include "common/dump_forms.h"
 #include "hardware_api/hardware_api.h"
 #include "seh_guard.h"
+#include "smbios/describe/walk.h"
 #include "served_table.h"
 #include "stdcall_call.h"
 #include "support/builder.h"
@@ -145,7 +146,16 @@ TEST(DllStatusExports, FixturesInEveryDumpFormGiveGetHashBytes) {
             uint8_t buffer[133];
             std::memset(buffer, 0xEE, sizeof buffer);
             int32_t length = -1;
-            ASSERT_EQ(dll.FingerprintFromFile(path, buffer, sizeof buffer, &length), expectedStatus) << dll.LastError();
+            const int32_t status = dll.FingerprintFromFile(path, buffer, sizeof buffer, &length);
+            // A raw table without a valid entry point beside it is taken only
+            // when it walks soundly.
+            const bool noEntryPoint = file.Form == std::string("kernel DMI alone") ||
+                                      file.Form == std::string("kernel DMI beside a damaged entry point");
+            if (noEntryPoint && !usmbios::describe::WalksSoundly(fixture.Table)) {
+                EXPECT_EQ(status, NIMRA_STATUS_TABLE_NOT_FOUND);
+                continue;
+            }
+            ASSERT_EQ(status, expectedStatus) << dll.LastError();
             if (fingerprinted) {
                 EXPECT_EQ(length, 133);
                 EXPECT_EQ(Bytes(buffer, buffer + 133), expected);
