@@ -327,10 +327,8 @@ bool LegacyVoltage(const TView& View, const TFieldSpec& Spec, TField& Field) {
         Field.Value = LegacyMillivolts[bit];
     }
     if (count > 1) Field.Value.reset();  // a value only for a single voltage
-    if (Field.Text.empty()) {
-        Field.Text = "Unknown";
-        Field.Unit.clear();
-    }
+    if (count == 0) Field.Text = "Unknown";
+    if (!Field.Value) Field.Unit.clear();
     return true;
 }
 

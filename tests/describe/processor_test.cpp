@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
 #include "listed.h"
+#include "smbios/describe/describe.h"
+#include "smbios/describe/walk.h"
 #include "oracle.h"
 #include "support/builder.h"
 
@@ -302,6 +305,44 @@ TEST(DescribeProcessor, CacheSizesBothEncodings) {
     for (size_t offset : {0x13, 0x17}) Sweeps.Codes(7, CacheBody(), offset, "Size", wide, 4);
     // The 32-bit maximum size stands alone in a structure cut before the 32-bit installed size.
     Sweeps.Codes(7, CacheBody(0x17), 0x13, "Size", wide, 4);
+}
+
+// The structured values the JSON view gives: quantities in their unit, sizes
+// in bytes, none where the text is not one quantity.
+TEST(DescribeProcessor, FieldValuesAndUnits) {
+    namespace d = usmbios::describe;
+    auto describe = [](const Structure& s) {
+        const Bytes table = Table({s});
+        d::TTableWalk walk(table);
+        d::TContext context;
+        return d::Describe(*walk.Next(), context);
+    };
+    Bytes legacy = ProcessorBody();
+    legacy[0x11 - 4] = 0x06;  // 3.3 V and 2.9 V
+    const d::TStructure processor = describe({4, 0, ProcessorBody(), Strings});
+    const d::TStructure twoVoltages = describe({4, 0, legacy, Strings});
+    const d::TStructure cache = describe({7, 0, CacheBody(), Strings});
+    const d::TStructure module = describe({6, 0, ModuleBody(), Strings});
+    const struct {
+        const d::TStructure& In;
+        const char* Field;
+        std::optional<int64_t> Value;
+        const char* Unit;
+    } cases[] = {
+        {processor, "Voltage", 1200, "mV"},
+        {twoVoltages, "Voltage", std::nullopt, ""},
+        {processor, "Max Speed", 4800, "MHz"},
+        {processor, "Core Count", 300, ""},
+        {cache, "Installed Size", int64_t{128} * 64 * 1024, "bytes"},
+        {cache, "Maximum Size", 512 * 1024, "bytes"},
+        {module, "Installed Size", int64_t{1024} << 20, "bytes"},
+    };
+    for (const auto& c : cases) {
+        const d::TField* field = c.In.Find(c.Field);
+        ASSERT_NE(field, nullptr) << c.Field;
+        EXPECT_EQ(field->Value, c.Value) << c.Field;
+        EXPECT_EQ(field->Unit, c.Unit) << c.Field;
+    }
 }
 
 // Seeded random bodies at random Lengths, kept clear of the listed codes and
