@@ -14,9 +14,11 @@
 //   }
 //   const TTableHealth& h = walk.Health();   // complete once Next() gave nothing
 //   stderr << HealthText(h);         // unless quiet (-q, -s, --oem-string)
-// After a truncated structure the classic decoder also prints one "\n" to
-// stdout whether the structure was shown or not (even with -q and -s).
-// The JSON view carries TTableHealth's fields as they are.
+// A truncated structure that is not shown (other -t/-H, or quiet: -q, -s,
+// --oem-string) still leaves one "\n" on stdout; shown, RenderText gives the
+// handle line, "\t<TRUNCATED>" and the usual blank line. A field with
+// EmptyValue renders "Name: " (an empty value, not a heading).
+// The JSON view carries TTableHealth's fields as they are, and the notices.
 
 #include <algorithm>
 #include <cstdint>
