@@ -122,12 +122,12 @@ std::vector<std::tuple<std::string, std::string, std::string>> ChangedFields(con
     const auto b = Flatten(New, identity);
     std::vector<std::tuple<std::string, std::string, std::string>> out;
     for (const auto& [name, value] : a) {
-        auto it = std::find_if(b.begin(), b.end(), [&](const auto& p) { return p.first == name; });
+        auto it = std::find_if(b.begin(), b.end(), [&n = name](const auto& p) { return p.first == n; });
         if (it == b.end()) out.emplace_back(name, value, "");
         else if (it->second != value) out.emplace_back(name, value, it->second);
     }
     for (const auto& [name, value] : b)
-        if (std::none_of(a.begin(), a.end(), [&](const auto& p) { return p.first == name; }))
+        if (std::none_of(a.begin(), a.end(), [&n = name](const auto& p) { return p.first == n; }))
             out.emplace_back(name, "", value);
     return out;
 }
