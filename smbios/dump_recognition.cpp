@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
+#include <optional>
 #include <vector>
 
 #include "base/byte_order.h"
+#include "platform/file_io.h"
 
 namespace usmbios {
 
@@ -45,9 +46,9 @@ bool FileWalksSoundly(const std::filesystem::path& Path) {
     const uint64_t size = std::filesystem::file_size(Path, ec);
     if (ec || size > kLargestTable) return false;
     std::vector<unsigned char> table(static_cast<size_t>(size));
-    std::ifstream in(Path, std::ios::binary);
-    in.read(reinterpret_cast<char*>(table.data()), static_cast<std::streamsize>(size));
-    return static_cast<uint64_t>(in.gcount()) == size && describe::WalksSoundly(table);
+    platform::TSystemError error = 0;
+    platform::TFile file = platform::TFile::OpenRead(platform::NameOfPath(Path), error);
+    return file.IsOpen() && file.Read(table.data(), table.size()) == size && describe::WalksSoundly(table);
 }
 
 }  // namespace
@@ -56,19 +57,18 @@ TDumpFile RecogniseDumpFile(const std::filesystem::path& Path) {
     TDumpFile d;
     d.TableFile = Path;
     d.Form = TDumpForm::Dump;
-    std::ifstream in(Path, std::ios::binary);
-    if (!in) return d;
+    // Through the reader's file layer (no iostreams in the library).
+    platform::TSystemError error = 0;
+    platform::TFile in = platform::TFile::OpenRead(platform::NameOfPath(Path), error);
+    if (!in.IsOpen()) return d;
     // The start of the file: enough for an entry point and the first structure.
     std::vector<unsigned char> start(65536);
-    in.read(reinterpret_cast<char*>(start.data()), static_cast<std::streamsize>(start.size()));
-    const auto got = static_cast<size_t>(in.gcount());
+    const size_t got = in.Read(start.data(), start.size());
     start.resize(std::max<size_t>(got, 32));
     const unsigned char* head = start.data();
-    in.clear();
-    in.seekg(0, std::ios::end);
-    const auto endPos = in.tellg();
-    if (endPos < 0) return d;
-    const auto size = static_cast<uint64_t>(endPos);
+    const std::optional<uint64_t> fileSize = in.Size();
+    if (!fileSize) return d;
+    const uint64_t size = *fileSize;
 
     const bool sm3 = got >= 5 && std::memcmp(head, "_SM3_", 5) == 0;
     const bool sm2 = !sm3 && got >= 4 && std::memcmp(head, "_SM_", 4) == 0;
