@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "base/utf.h"
 #include "smbios/describe/render.h"
 
 namespace usmbios::describe {
@@ -104,8 +105,7 @@ void AppendJsonString(std::string& Out, std::string_view Bytes) {
             i += len;
         } else {
             // Not UTF-8: the byte as the Latin-1 character of its value.
-            Out += static_cast<char>(0xC0 | (c >> 6));
-            Out += static_cast<char>(0x80 | (c & 0x3F));
+            AppendUtf8(Out, c);
             ++i;
         }
     }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/byte_order.h"
 #include "smbios/describe/reader_table.h"
 #include "text.h"
 
@@ -20,8 +21,8 @@ bool SumsToZero(std::span<const uint8_t> Bytes) {
     return sum == 0;
 }
 
-uint32_t U16(const uint8_t* p) { return p[0] | p[1] << 8; }
-uint32_t U32(const uint8_t* p) { return U16(p) | U16(p + 2) << 16; }
+uint32_t U16(const uint8_t* p) { return usmbios::LoadLE16(p); }
+uint32_t U32(const uint8_t* p) { return usmbios::LoadLE32(p); }
 
 std::string Hex8(uint64_t Value) {
     char buf[24];
