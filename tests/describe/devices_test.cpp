@@ -276,5 +276,26 @@ TEST_F(DescribeDevices, EventLogDescriptorsAndLengths) {
     });
 }
 
+// --- Random bodies ------------------------------------------------------------
+
+// Random structures of every type, at every Length up to beyond the longest
+// defined, decoded alike; the bytes that would show a listed difference are
+// changed first (those are swept above).
+TEST_F(DescribeDevices, RandomBodiesMatchOracle) {
+    for (const uint8_t type : {8, 9, 10, 11, 12, 13, 14, 15}) {
+        SCOPED_TRACE(+type);
+        std::vector<Structure> all = RandomStructures(type, 0x30, 4, 20261224u + type);
+        for (Structure& s : all) {
+            Bytes& b = s.Body;
+            if (type == 8 && b.size() > 4 && (b[4] == 0x22 || b[4] == 0x23)) b[4] = 0x10;
+            if (type == 9 && b.size() > 8) b[8] &= 0x07;
+            if (type == 14)
+                for (size_t at = 1; at + 2 < b.size(); at += 3)
+                    if (b[at] == 126 || b[at] == 127) b[at] = 1;
+        }
+        ExpectEqualToOracle(all, 3, 8);
+    }
+}
+
 }  // namespace
 }  // namespace nimra_test

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <random>
 #include <sstream>
 
 #include "oracle.h"
@@ -203,6 +204,24 @@ void ExpectCodesMatch(const std::vector<TListedDifference>& Listed, const std::s
     std::vector<Structure> structures;
     for (const uint32_t code : Codes) structures.push_back(Make(code));
     ExpectOnlyListed(SweepStructures(structures, Codes, Field, Listed, Major, Minor), Field);
+}
+
+std::vector<Structure> RandomStructures(uint8_t Type, size_t MaxLength, int PerLength, uint32_t Seed) {
+    std::mt19937 random(Seed);
+    std::vector<Structure> out;
+    for (size_t length = 4; length <= MaxLength; ++length) {
+        for (int n = 0; n < PerLength; ++n) {
+            Bytes body(length - 4);
+            for (uint8_t& v : body) {
+                const unsigned r = random() % 100;
+                v = static_cast<uint8_t>(r < 15 ? 0 : r < 25 ? 0xFF : r < 30 ? 0x80 : r < 50 ? random() % 12 : random() % 256);
+            }
+            std::vector<std::string> strings(random() % 4);
+            for (size_t i = 0; i < strings.size(); ++i) strings[i] = "S" + std::to_string(i + 1);
+            out.push_back({Type, static_cast<uint16_t>(out.size()), body, strings});
+        }
+    }
+    return out;
 }
 
 }  // namespace nimra_test

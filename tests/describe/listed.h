@@ -88,6 +88,10 @@ void ExpectCodesMatch(const std::vector<TListedDifference>& Listed, const std::s
                       const std::vector<uint32_t>& Codes, const std::function<Structure(uint32_t)>& Make,
                       uint8_t Major = 3, uint8_t Minor = 8);
 
+// PerLength structures of Type at every Length from 4 to MaxLength, their bytes
+// random but leaning to 0, FFh, 80h and small codes, with up to three strings.
+std::vector<Structure> RandomStructures(uint8_t Type, size_t MaxLength, int PerLength, uint32_t Seed);
+
 // The structures (of one type; handles are set to 0..n-1) described and
 // decoded by the oracle alike, with nothing listed.
 void ExpectEqualToOracle(std::vector<Structure> Structures, uint8_t Major = 3, uint8_t Minor = 0);

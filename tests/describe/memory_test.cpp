@@ -286,6 +286,31 @@ TEST_F(DescribeMemory, MappedAddressesAtEveryLength) {
     ExpectEveryLength(DeviceRange(0xFFFFFFFF, 0, 1ull << 32, (3ull << 32) - 1, 2, 1, 2));
 }
 
+// --- Random bodies ------------------------------------------------------------
+
+// Random structures of every type, at every Length up to beyond the longest
+// the oracle knows, decoded alike; the bytes that would show a listed
+// difference are changed first (those are swept above).
+TEST_F(DescribeMemory, RandomBodiesMatchOracle) {
+    for (const auto& [type, longest] : {std::pair<uint8_t, size_t>{16, 0x20}, {17, 0x63}, {18, 0x20}, {19, 0x24},
+                                        {20, 0x28}}) {
+        SCOPED_TRACE(+type);
+        std::vector<Structure> all = RandomStructures(type, longest, type == 17 ? 2 : 4, 20261224u + type);
+        for (Structure& s : all) {
+            Bytes& b = s.Body;
+            if (type != 17) continue;
+            if (b.size() > 0x0E - 4 && b[0x0E - 4] == 0x11) b[0x0E - 4] = 0x09;
+            if (b.size() > 0x12 - 4 && b[0x12 - 4] == 0x24) b[0x12 - 4] = 0x1A;
+            // Reserved operating modes alone leave a trailing blank in the oracle's line.
+            if (b.size() > 0x2A - 4) {
+                b[0x29 - 4] &= 0x3F;
+                b[0x2A - 4] = 0;
+            }
+        }
+        ExpectEqualToOracle(all, 3, 8);
+    }
+}
+
 // --- Structured values ---------------------------------------------------------
 
 // The described structure of the table's first structure.
