@@ -2,12 +2,12 @@
 
 namespace usmbios::describe {
 
-TTableDescriber::TTableDescriber(const TTableBytes& Table, std::optional<uint32_t> AnnouncedCount)
+TTableDescriber::TTableDescriber(const TTableBytes& Table, std::optional<uint32_t> AnnouncedCount, bool Quiet)
     : FWalk(Table.Bytes, AnnouncedCount) {
     FContext.Major = Table.Major;
     FContext.Minor = Table.Minor;
     FContext.DocRevision = Table.DocRevision;
-    IdentifySystem(Table.Bytes, FContext, AnnouncedCount);
+    IdentifySystem(Table.Bytes, FContext, AnnouncedCount, Quiet);
 }
 
 std::optional<TRawStructure> TTableDescriber::NextRaw() { return FWalk.Next(); }

@@ -25,10 +25,12 @@ struct TTableBytes {
 // Describes a table structure by structure, passing one context through.
 // The walk is TTableWalk's: with an announced count (2.x entry points) that
 // many structures, else up to the first end-of-table structure (type 127).
-// The system's maker and product are known from the start (IdentifySystem).
+// The system's maker and product are known from the start (IdentifySystem;
+// Quiet: as quiet output finds them).
 class TTableDescriber {
 public:
-    explicit TTableDescriber(const TTableBytes& Table, std::optional<uint32_t> AnnouncedCount = std::nullopt);
+    explicit TTableDescriber(const TTableBytes& Table, std::optional<uint32_t> AnnouncedCount = std::nullopt,
+                             bool Quiet = false);
 
     // The next structure as found (undescribed), or nothing at the end.
     std::optional<TRawStructure> NextRaw();

@@ -21,10 +21,13 @@ std::string HealthText(const TTableHealth& Health) {
     return out;
 }
 
-void IdentifySystem(std::span<const uint8_t> Table, TContext& Context, std::optional<uint32_t> AnnouncedCount) {
+void IdentifySystem(std::span<const uint8_t> Table, TContext& Context, std::optional<uint32_t> AnnouncedCount,
+                    bool StopAtEndOfTable) {
     TTableWalk walk(Table, AnnouncedCount.value_or(std::numeric_limits<uint32_t>::max()));
-    while (auto s = walk.Next())
+    while (auto s = walk.Next()) {
         if (s->Type() == 1) detail::NoteSystem(detail::TView(*s, Context), Context);
+        if (StopAtEndOfTable && s->Type() == detail::kEndOfTable) break;
+    }
     Context.SystemIdentified = true;
 }
 

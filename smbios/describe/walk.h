@@ -93,9 +93,10 @@ std::string HealthText(const TTableHealth& Health);
 // structure before anything is described, so OEM structures are identified by
 // the system's maker wherever they stand in the table. It looks at the
 // announced number of structures (2.x entry points), else at the whole table,
-// end-of-table structures notwithstanding, as the classic decoder does.
+// end-of-table structures notwithstanding, as the classic decoder does; with
+// StopAtEndOfTable (its quiet output) only up to the first one.
 void IdentifySystem(std::span<const uint8_t> Table, TContext& Context,
-                    std::optional<uint32_t> AnnouncedCount = std::nullopt);
+                    std::optional<uint32_t> AnnouncedCount = std::nullopt, bool StopAtEndOfTable = false);
 
 // True when a walk over Table passes the health checks to an end-of-table
 // structure as defined (Length 4, no strings) after at least one other, or to the

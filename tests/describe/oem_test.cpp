@@ -218,6 +218,26 @@ TEST(DescribeOem, RawFormIsMarkedUndescribed) {
     EXPECT_EQ(seen, expected);
 }
 
+// Quiet output finds the maker only up to the end-of-table structure, the
+// other views in the whole table (or the announced count).
+TEST(DescribeOem, QuietOutputIdentifiesUpToTheEndOfTable) {
+    if (!OracleAvailable()) GTEST_SKIP() << "dmidecode not installed";
+    namespace d = usmbios::describe;
+    const Structure acer{170, 0x0200, Body(15), {}}, end{127, 0x0300, {}, {}};
+    const Bytes tables[] = {Table({acer, System("Acer", "X"), end}, false),
+                            Table({acer, end, System("Acer", "X")}, false)};
+    for (const Bytes& table : tables) {
+        for (const bool quiet : {false, true}) {
+            const std::vector<std::string> args = quiet ? std::vector<std::string>{"-q"} : std::vector<std::string>{};
+            const bool oracleDecodes = OracleOutput(table, 3, 0, args).find("Acer Hotkey Function") != std::string::npos;
+            d::TTableDescriber describer({table}, std::nullopt, quiet);
+            const auto first = describer.Next();
+            ASSERT_TRUE(first);
+            EXPECT_EQ(first->Name() == "Acer Hotkey Function", oracleDecodes) << "quiet " << quiet;
+        }
+    }
+}
+
 // A whole-table description knows the maker before the first structure.
 TEST(DescribeOem, TableDescriberIdentifiesTheSystemFirst) {
     const Bytes table = Table({{170, 0x10, Body(15), {}}, System("Acer", "Aspire")});

@@ -47,7 +47,7 @@ bool OracleAvailable() {
 #endif
 }
 
-std::string OracleText(const Bytes& Table, uint8_t Major, uint8_t Minor, const std::vector<std::string>& Args) {
+std::string OracleOutput(const Bytes& Table, uint8_t Major, uint8_t Minor, const std::vector<std::string>& Args) {
     char name[] = "/tmp/nimra-oracle-XXXXXX";
     const int fd = mkstemp(name);
     if (fd < 0) return "<cannot create a temporary file>";
@@ -67,6 +67,11 @@ std::string OracleText(const Bytes& Table, uint8_t Major, uint8_t Minor, const s
         }
     }
     unlink(name);
+    return out;
+}
+
+std::string OracleText(const Bytes& Table, uint8_t Major, uint8_t Minor, const std::vector<std::string>& Args) {
+    const std::string out = OracleOutput(Table, Major, Minor, Args);
     const size_t first = out.find("Handle 0x");
     return first == std::string::npos ? std::string() : out.substr(first);
 }

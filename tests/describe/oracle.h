@@ -24,6 +24,10 @@ std::optional<uint32_t> AnnouncedCount(const Bytes& Table, uint8_t Major);
 // True when the oracle (dmidecode) can be run.
 bool OracleAvailable();
 
+// Everything the oracle prints for the table (standard output and errors).
+std::string OracleOutput(const Bytes& Table, uint8_t Major, uint8_t Minor,
+                         const std::vector<std::string>& Args = {});
+
 // What the oracle prints for the table, from its first "Handle" line on.
 // Args are further options, such as {"-t", "4"}.
 std::string OracleText(const Bytes& Table, uint8_t Major, uint8_t Minor,

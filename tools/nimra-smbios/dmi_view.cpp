@@ -188,7 +188,9 @@ bool Undescribed(const d::TStructure& S) {
 // entry point gives one, else up to the end-of-table structure.
 class TDmiWalk {
 public:
-    explicit TDmiWalk(const TDmiTable& Table) : FDescriber(Table.Table, Table.AnnouncedCount) {}
+    // Quiet: the system's maker as quiet output finds it (see IdentifySystem).
+    explicit TDmiWalk(const TDmiTable& Table, bool Quiet = false)
+        : FDescriber(Table.Table, Table.AnnouncedCount, Quiet) {}
 
     std::optional<d::TRawStructure> Next() { return FDescriber.NextRaw(); }
     d::TStructure Describe(const d::TRawStructure& S) { return FDescriber.Describe(S); }
@@ -230,7 +232,7 @@ bool WriteDescription(const TDmiTable& Table, const TViewOptions& O, TOutputSink
         if (O.Json) out += "],\"warnings\":[\"No SMBIOS nor DMI entry point found, sorry.\"]}\n";
         return false;
     }
-    TDmiWalk walk(Table);
+    TDmiWalk walk(Table, O.Quiet);
     bool first = true;
     std::string piece;
     std::vector<std::string> notices;  // said on Err as the structures come
