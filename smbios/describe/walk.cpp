@@ -25,7 +25,7 @@ void IdentifySystem(std::span<const uint8_t> Table, TContext& Context, std::opti
                     bool StopAtEndOfTable) {
     TTableWalk walk(Table, AnnouncedCount.value_or(std::numeric_limits<uint32_t>::max()));
     while (auto s = walk.Next()) {
-        if (s->Type() == 1) detail::NoteSystem(detail::TView(*s, Context), Context);
+        if (s->Type() == 1 && !s->Truncated) detail::NoteSystem(detail::TView(*s, Context), Context);
         if (StopAtEndOfTable && s->Type() == detail::kEndOfTable) break;
     }
     Context.SystemIdentified = true;

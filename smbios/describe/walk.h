@@ -94,7 +94,8 @@ std::string HealthText(const TTableHealth& Health);
 // the system's maker wherever they stand in the table. It looks at the
 // announced number of structures (2.x entry points), else at the whole table,
 // end-of-table structures notwithstanding, as the classic decoder does; with
-// StopAtEndOfTable (its quiet output) only up to the first one.
+// StopAtEndOfTable (its quiet output) only up to the first one. A structure
+// running past the table's end does not count.
 void IdentifySystem(std::span<const uint8_t> Table, TContext& Context,
                     std::optional<uint32_t> AnnouncedCount = std::nullopt, bool StopAtEndOfTable = false);
 

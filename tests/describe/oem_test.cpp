@@ -162,6 +162,7 @@ TEST(DescribeOem, VendorIdentification) {
     const Structure thinkpad{140, 0x0202, Filled(DecodedTypes[16], 15, 0), {"N22HT26W", "12/18/2018"}};
     const struct {
         std::vector<Structure> Before, After;  // around the OEM structures
+        bool CutLastByte = false;              // the last structure runs past the table's end
     } cases[] = {
         {{System("Acer", "X")}, {}},
         {{System("Acer   ", "X")}, {}},  // trailing spaces are dropped
@@ -174,6 +175,7 @@ TEST(DescribeOem, VendorIdentification) {
         {{System("Acer", "X", 5)}, {}},
         {{System("Acer", "X")}, {System("HP", "ProLiant Gen9")}},  // the last one counts
         {{System("HP", "ProLiant Gen9")}, {System("Acer", "X")}},
+        {{System("HP", "ProLiant Gen9")}, {System("Acer", "X")}, true},  // a cut one does not count
         {{System("HP", "Compaq 6005 Pro SFF PC")}, {}},  // HP desktops have none
         {{System("HP", "BladeSystem Gen9")}, {}},
         {{System("Hewlett-Packard Company", "ProLiant Gen9")}, {}},
@@ -188,8 +190,10 @@ TEST(DescribeOem, VendorIdentification) {
         structures.insert(structures.end(), {acer, proliant, thinkpad});
         structures.insert(structures.end(), c.After.begin(), c.After.end());
         SCOPED_TRACE("case " + std::to_string(&c - cases));
+        Bytes table = Table(structures, false);
+        if (c.CutLastByte) table.pop_back();
         for (const auto& [major, minor] : {std::pair{3, 0}, std::pair{2, 7}})
-            ExpectSameAsOracle(Table(structures, false), {"-t", "170", "-t", "219", "-t", "140"}, {170, 219, 140},
+            ExpectSameAsOracle(table, {"-t", "170", "-t", "219", "-t", "140"}, {170, 219, 140},
                                static_cast<uint8_t>(major), static_cast<uint8_t>(minor));
     }
 }
