@@ -181,6 +181,22 @@ TEST(ToolDmi, MemoryImages) {
     EXPECT_EQ(run.Err, "nimra-smbios: no SMBIOS or DMI entry point found in " + file + "\n");
 }
 
+// The kernel's table file: the entry point file beside it gives the header
+// and the announced count, as dmidecode reading the same files would.
+TEST(ToolDmi, KernelTablesUseTheirEntryPoint) {
+    TScratch scratch;
+    const Bytes table = Join({kOem, kEnd});
+    WriteBytes(scratch.File("DMI"), table);
+    WriteBytes(scratch.File("smbios_entry_point"), Entry2(2, 6, static_cast<uint16_t>(table.size()), 5));
+    const TRun run = RunTool({"--file", scratch.File("DMI"), "-t", "192,127"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(AfterFirstLine(run.Out).rfind("Reading SMBIOS/DMI data from file " + scratch.File("DMI") +
+                                            ".\nSMBIOS 2.6 present.\n\nHandle 0x0005", 0), 0u) << run.Out;
+    EXPECT_EQ(run.Err, "Wrong DMI structures count: 5 announced, only 2 decoded.\n");
+    const TRun all = RunTool({"--file", scratch.File("DMI")});
+    EXPECT_NE(all.Out.find("\n5 structures occupying 15 bytes.\n\n"), std::string::npos) << all.Out;
+}
+
 TEST(ToolDmi, Options) {
     const std::string qemu = FixtureTable("qemu-kvm-2007");
     // Short options combine; keywords and numbers give the same types.

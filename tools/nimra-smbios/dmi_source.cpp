@@ -166,11 +166,13 @@ TDmiTable ReadMemoryImage(const std::string& Path) {
     return out;
 }
 
-TDmiTable TableOfReader(const usmbios::TSMBios& Reader, const TSourceInfo& Source) {
+TDmiTable TableOfReader(const usmbios::TSMBios& Reader, const TSourceInfo& Source,
+                        const std::filesystem::path& EntryPointFile) {
     TDmiTable out;
     out.Source = Source;
+    const bool local = Source.Kind == "local machine";
     if (Source.Path.empty()) {
-        out.SourceLine = Source.Kind == "local machine" ?
+        out.SourceLine = local ?
 #ifdef _WIN32
             "Getting SMBIOS data from the firmware table service."
 #else
@@ -182,8 +184,24 @@ TDmiTable TableOfReader(const usmbios::TSMBios& Reader, const TSourceInfo& Sourc
     } else {
         out.SourceLine = "Reading SMBIOS/DMI data from file " + Source.Path + ".";
     }
-    if (!Source.Note.empty()) out.Notes.push_back("# " + Source.Note + ".");
     out.Table = usmbios::describe::TableOf(Reader);
+    // The entry point file beside the table, when there is one, says what dmidecode would.
+    if (!EntryPointFile.empty()) {
+        std::ifstream in(EntryPointFile, std::ios::binary);
+        std::vector<uint8_t> bytes(0x20, 0);
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+        if (auto ep = ParseDmiEntryPoint(bytes)) {
+            out.Entry = std::move(ep);
+            if (out.Entry->Anchor != TDmiEntryPoint::TAnchor::SM3) out.AnnouncedCount = out.Entry->StructureCount;
+            out.ShowAddress = local;
+            out.Table.Major = out.Entry->Major;
+            out.Table.Minor = out.Entry->Minor;
+            return out;
+        }
+    }
+    // Without one, what the source says about the table (an assumed version).
+    if (!Source.Note.empty()) out.Notes.push_back("# " + Source.Note + ".");
     TDmiEntryPoint ep;
     ep.Major = out.Table.Major;
     ep.Minor = out.Table.Minor;
@@ -194,6 +212,7 @@ TDmiTable TableOfReader(const usmbios::TSMBios& Reader, const TSourceInfo& Sourc
     } else {
         ep.Anchor = TDmiEntryPoint::TAnchor::SM;
         FixVersion(ep);
+        out.Table.Minor = ep.Minor;
         usmbios::describe::TTableDescriber walk(out.Table);
         while (walk.NextRaw()) {
         }

@@ -4,6 +4,7 @@
 // the table bytes and the lines dmidecode prints about where they came from.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,8 +53,11 @@ TDmiTable ReadDmidecodeDump(const std::string& Path);
 // as a file offset, or directly behind the entry point when that lies outside.
 TDmiTable ReadMemoryImage(const std::string& Path);
 
-// A table the reader loaded (--file, --image, --sample, this machine). 2.x
-// tables announce the structures up to the first end-of-table structure.
-TDmiTable TableOfReader(const usmbios::TSMBios& Reader, const TSourceInfo& Source);
+// A table the reader loaded (--file, --image, --sample, this machine), with
+// the entry point of EntryPointFile when it holds one (the kernel's forms);
+// without, a 2.x table announces its structures up to the first end-of-table
+// structure, as a dump of it would.
+TDmiTable TableOfReader(const usmbios::TSMBios& Reader, const TSourceInfo& Source,
+                        const std::filesystem::path& EntryPointFile = {});
 
 }  // namespace nimra_tool

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <exception>
+#include <filesystem>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -117,7 +118,21 @@ TDmiTable DmiTableOf(const TOptions& o, std::unique_ptr<usmbios::TSMBios>& Reade
     if (o.Source == TSource::DevMem) return ReadMemoryImage(o.Path);
     TLoaded loaded = Load(o);
     Reader = std::move(loaded.Reader);
-    return TableOfReader(*Reader, loaded.Source);
+    std::filesystem::path entryPoint;
+    if (o.Source == TSource::File) {
+        const usmbios::TDumpFile form = usmbios::RecogniseDumpFile(std::filesystem::path(Utf8ToUtf16(o.Path)));
+        // A dmidecode dump is read as dmidecode reads it; the reader's copy serves --save.
+        if (form.Form == usmbios::TDumpForm::DmidecodeDump) {
+            TDmiTable table = ReadDmidecodeDump(o.Path);
+            table.Source = loaded.Source;
+            return table;
+        }
+        entryPoint = form.EntryPointFile;
+    }
+#ifndef _WIN32
+    if (o.Source == TSource::Local) entryPoint = "/sys/firmware/dmi/tables/smbios_entry_point";
+#endif
+    return TableOfReader(*Reader, loaded.Source, entryPoint);
 }
 
 // The described view and the modes built on it (-s, --oem-string, --dump-bin).
