@@ -20,15 +20,6 @@ TField TextField(std::string_view Name, std::string Text, std::optional<uint64_t
 // A signed little-endian number of Spec.Width bytes, "%d" plus " Unit".
 bool SignedDecimalField(const TView& View, const TFieldSpec& Spec, TField& Field);
 
-// Memory error codes, shared by the 32- and 64-bit error structures.
-extern const TCodeTable kMemoryErrorType;
-extern const TCodeTable kMemoryErrorGranularity;
-extern const TCodeTable kMemoryErrorOperation;
-
-// On-board device types and their enabled bit, shared with the on-board devices structure.
-extern const TCodeTable kOnboardDeviceType;
-extern const TCodeTable kOnboardDeviceStatus;
-
 // Types 38 and up (interfaces, power supply, additional information, TPM, firmware).
 std::span<const TTypeSpec> SystemInterfaceSpecs();
 // Type 42.

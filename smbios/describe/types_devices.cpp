@@ -4,6 +4,7 @@
 // the system event log (15, in types_event_log.cpp).
 
 #include "smbios/describe/format.h"
+#include "smbios/describe/shared_codes.h"
 #include "smbios/describe/types_devices.h"
 
 namespace usmbios::describe::detail {
@@ -113,34 +114,11 @@ constexpr TFieldSpec PortFields[] = {
 
 // --- 10: On Board Devices Information ----------------------------------------
 
-constexpr TCodeRow DeviceRows[] = {
-    {0x01, "Other"},
-    {0x02, "Unknown"},
-    {0x03, "Video"},
-    {0x04, "SCSI Controller"},
-    {0x05, "Ethernet"},
-    {0x06, "Token Ring"},
-    {0x07, "Sound"},
-    {0x08, "PATA Controller"},
-    {0x09, "SATA Controller"},
-    {0x0A, "SAS Controller"},
-    {0x0B, "Wireless LAN"},
-    {0x0C, "Bluetooth"},
-    {0x0D, "WWAN"},
-    {0x0E, "eMMC"},
-    {0x0F, "NVMe Controller"},
-    {0x10, "UFS Controller"},
-};
-static_assert(IsSortedRows(DeviceRows));
-constexpr TCodeTable DeviceTypes{DeviceRows};
-
-constexpr TCodeRow DeviceStatusRows[] = {{0, "Disabled"}, {1, "Enabled"}};
-constexpr TCodeTable DeviceStatus{DeviceStatusRows};
 
 // One device; device N (from 0) is read 2 * N bytes further on.
 constexpr TFieldSpec OnBoardDeviceFields[] = {
-    {.Name = "Type", .Offset = 0x04, .Kind = TKind::Code, .Codes = &DeviceTypes, .Mask = 0x7F},
-    {.Name = "Status", .Offset = 0x04, .Kind = TKind::Code, .Codes = &DeviceStatus, .Mask = 0x01, .Shift = 7},
+    {.Name = "Type", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kOnboardDeviceType, .Mask = 0x7F},
+    {.Name = "Status", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kOnboardDeviceStatus, .Mask = 0x01, .Shift = 7},
     {.Name = "Description", .Offset = 0x05, .Kind = TKind::String},
 };
 

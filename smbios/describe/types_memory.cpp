@@ -3,6 +3,7 @@
 // mapped address ranges of arrays (19) and devices (20).
 
 #include "smbios/describe/format.h"
+#include "smbios/describe/shared_codes.h"
 #include "smbios/describe/types_memory.h"
 
 namespace usmbios::describe::detail {
@@ -77,41 +78,10 @@ constexpr TFieldSpec ArrayFields[] = {
 
 // --- 18: 32-bit Memory Error Information -------------------------------------
 
-constexpr TCodeRow ErrorTypeRows[] = {
-    {0x01, "Other"},
-    {0x02, "Unknown"},
-    {0x03, "OK"},
-    {0x04, "Bad Read"},
-    {0x05, "Parity Error"},
-    {0x06, "Single-bit Error"},
-    {0x07, "Double-bit Error"},
-    {0x08, "Multi-bit Error"},
-    {0x09, "Nibble Error"},
-    {0x0A, "Checksum Error"},
-    {0x0B, "CRC Error"},
-    {0x0C, "Corrected Single-bit Error"},
-    {0x0D, "Corrected Error"},
-    {0x0E, "Uncorrectable Error"},
-};
-static_assert(IsSortedRows(ErrorTypeRows));
-constexpr TCodeTable ErrorTypes{ErrorTypeRows};
-
-constexpr TCodeRow GranularityRows[] = {
-    {0x01, "Other"}, {0x02, "Unknown"}, {0x03, "Device Level"}, {0x04, "Memory Partition Level"},
-};
-static_assert(IsSortedRows(GranularityRows));
-constexpr TCodeTable Granularities{GranularityRows};
-
-constexpr TCodeRow OperationRows[] = {
-    {0x01, "Other"}, {0x02, "Unknown"}, {0x03, "Read"}, {0x04, "Write"}, {0x05, "Partial Write"},
-};
-static_assert(IsSortedRows(OperationRows));
-constexpr TCodeTable Operations{OperationRows};
-
 constexpr TFieldSpec ErrorFields[] = {
-    {.Name = "Type", .Offset = 0x04, .Kind = TKind::Code, .Codes = &ErrorTypes, .MinLength = 0x17},
-    {.Name = "Granularity", .Offset = 0x05, .Kind = TKind::Code, .Codes = &Granularities, .MinLength = 0x17},
-    {.Name = "Operation", .Offset = 0x06, .Kind = TKind::Code, .Codes = &Operations, .MinLength = 0x17},
+    {.Name = "Type", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kMemoryErrorType, .MinLength = 0x17},
+    {.Name = "Granularity", .Offset = 0x05, .Kind = TKind::Code, .Codes = &kMemoryErrorGranularity, .MinLength = 0x17},
+    {.Name = "Operation", .Offset = 0x06, .Kind = TKind::Code, .Codes = &kMemoryErrorOperation, .MinLength = 0x17},
     {.Name = "Vendor Syndrome", .Offset = 0x07, .Width = 4, .Kind = TKind::Hex, .MinLength = 0x17, .Sentinel = 0,
      .SentinelText = "Unknown"},
     {.Name = "Memory Array Address", .Offset = 0x0B, .Width = 4, .Kind = TKind::Hex, .MinLength = 0x17,

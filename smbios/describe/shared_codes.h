@@ -1,0 +1,19 @@
+#pragma once
+
+// Internal: code tables that more than one structure type uses.
+
+#include "smbios/describe/spec.h"
+
+namespace usmbios::describe::detail {
+
+// Memory errors (the 32- and 64-bit error structures).
+extern const TCodeTable kMemoryErrorType;
+extern const TCodeTable kMemoryErrorGranularity;
+extern const TCodeTable kMemoryErrorOperation;
+
+// On-board device types and their enabled bit (on-board devices, and their
+// extended form).
+extern const TCodeTable kOnboardDeviceType;
+extern const TCodeTable kOnboardDeviceStatus;
+
+}  // namespace usmbios::describe::detail
