@@ -138,10 +138,22 @@ void TSMBios::ReplaceBlock(const TRawSMBIOSData& Header, std::unique_ptr<uint8_t
 }
 
 void TSMBios::Adopt(const TRawSMBIOSData& Header, std::unique_ptr<uint8_t[]> Block, bool Build) {
-    ClearSMBiosTables();
-    FSMBiosTablesList.clear();
-    ReplaceBlock(Header, std::move(Block));
-    if (Build) ListAndBuild();
+    TSMBios next(false);
+    next.ReplaceBlock(Header, std::move(Block));
+    if (Build) next.ListAndBuild();
+    SwapContents(next);
+}  // next takes the old contents with it
+
+void TSMBios::SwapContents(TSMBios& Other) noexcept {
+    std::swap(FRawSMBIOSData, Other.FRawSMBIOSData);
+    FBlock.swap(Other.FBlock);
+    FBiosInfo.swap(Other.FBiosInfo);
+    FSysInfo.swap(Other.FSysInfo);
+    FSMBiosTablesList.swap(Other.FSMBiosTablesList);
+    // Swapping a vector keeps its elements where they are: the links stay valid.
+#define USMBIOS_SWAP_TABLE(Class, Raw, Accessor, Has, Type) F##Accessor.FItems.swap(Other.F##Accessor.FItems);
+    USMBIOS_WRAPPED_TABLES(USMBIOS_SWAP_TABLE)
+#undef USMBIOS_SWAP_TABLE
 }
 
 void TSMBios::ListAndBuild() {
@@ -157,7 +169,10 @@ int32_t TSMBios::GetSMBiosTablesCount() const {
 }
 
 std::vector<TSMBiosTableEntry> TSMBios::GetSMBiosTablesList() const {
+    // Counted first, so the list takes its exact size with no growth on the way:
+    // a table of tiny structures has a list several times its own size.
     std::vector<TSMBiosTableEntry> list;
+    list.reserve(static_cast<size_t>(GetSMBiosTablesCount()));
     WalkStructures(FRawSMBIOSData.SMBIOSTableData, FRawSMBIOSData.Length, true,
                    [&](int32_t offset, const TSmBiosTableHeader& header) {
                        list.push_back(TSMBiosTableEntry{header, offset});

@@ -205,10 +205,14 @@ private:
     // the given header fields (Header.SMBIOSTableData is ignored). The previous
     // block is released; the list and tables are left as they are.
     void ReplaceBlock(const TRawSMBIOSData& Header, std::unique_ptr<uint8_t[]> Block);
-    // Commits a completely loaded table: the typed objects and the list go before
-    // the old block (nothing ever points into a released block), then the block
-    // is replaced and, when Build, listed and built.
+    // Commits a completely loaded table: the block and, when Build, its list and
+    // typed objects are made beside the current ones and swapped in once complete,
+    // so a failure (std::bad_alloc) leaves the reader as it was; without Build the
+    // list and objects are left empty. The old contents go together, so nothing
+    // ever points into a released block.
     void Adopt(const TRawSMBIOSData& Header, std::unique_ptr<uint8_t[]> Block, bool Build);
+    // Exchanges block, raw data, list and typed objects (not DataString) with Other.
+    void SwapContents(TSMBios& Other) noexcept;
     // Stores GetSMBiosTablesList as the structure list, then ReadSMBiosTables.
     void ListAndBuild();
 

@@ -13,7 +13,7 @@
 #include <new>
 
 #include "files/file_support.h"
-#include "smbios/block.h"
+#include "smbios/detail/test_seam.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -66,32 +66,24 @@ void ExpectConsistent(const TSMBios& r) {
     };
     const auto& list = r.SMBiosTablesList();
     if (!list.empty()) {
-        const auto walk = detail::TReaderAccess::GetSMBiosTablesList(r);
+        const auto walk = detail::TReaderTestSeam::GetSMBiosTablesList(r);
         ASSERT_EQ(list.size(), walk.size());
         for (size_t i = 0; i < list.size(); ++i) ASSERT_EQ(list[i].index, walk[i].index);
     }
     size_t objects = 0;
-    const auto records = [&](const auto& table, auto member) {
-        for (auto* o : table) {
-            ASSERT_TRUE(inside(o->*member)) << "an object points outside the block";
-            ++objects;
-        }
-    };
     if (r.BiosInfo() && r.BiosInfo()->RAWBiosInformation) {
         ASSERT_TRUE(inside(r.BiosInfo()->RAWBiosInformation));
     }
     if (r.SysInfo() && r.SysInfo()->RAWSystemInformation) {
         ASSERT_TRUE(inside(r.SysInfo()->RAWSystemInformation));
     }
-    records(r.BaseBoardInfo(), &TBaseBoardInformation::RAWBaseBoardInformation);
-    records(r.EnclosureInfo(), &TEnclosureInformation::RAWEnclosureInformation);
-    records(r.CacheInfo(), &TCacheInformation::RAWCacheInformation);
-    records(r.ProcessorInfo(), &TProcessorInformation::RAWProcessorInformation);
-    records(r.PortConnectorInfo(), &TPortConnectorInformation::RAWPortConnectorInformation);
-    records(r.SystemSlotInfo(), &TSystemSlotInformation::RAWSystemSlotInformation);
-    records(r.OEMStringsInfo(), &TOEMStringsInformation::RAWOEMStringsInformation);
-    records(r.PhysicalMemoryArrayInfo(), &TPhysicalMemoryArrayInformation::RAWPhysicalMemoryArrayInformation);
-    records(r.MemoryDeviceInfo(), &TMemoryDeviceInformation::RAWMemoryDeviceInfo);
+#define NIMRA_CHECK_TABLE(Class, Raw, Accessor, Has, Type)                                \
+    for (auto* o : r.Accessor()) {                                                     \
+        ASSERT_TRUE(inside(o->Raw)) << #Accessor ": an object points outside the block"; \
+        ++objects;                                                                     \
+    }
+    USMBIOS_WRAPPED_TABLES(NIMRA_CHECK_TABLE)
+#undef NIMRA_CHECK_TABLE
     for (auto* cpu : r.ProcessorInfo())
         for (auto* cache : {cpu->L1Chache, cpu->L2Chache, cpu->L3Chache}) {
             if (cache) {
@@ -135,6 +127,7 @@ protected:
             {"LoadFromDmidecodeDump", [this](TSMBios& r) { r.LoadFromDmidecodeDump(U16(Dir / u"t.bin")); }},
             {"LoadFromKernelTables",
              [this](TSMBios& r) { r.LoadFromKernelTables(U16(Dir / u"DMI"), U16(Dir / u"smbios_entry_point")); }},
+            {"LoadFromMemory", [Table](TSMBios& r) { r.LoadFromMemory(Table, 3, 2); }},
         };
         if (WithImage) {  // a 2.x entry point holds a table of at most 64 KiB
             Bytes image(0x100, 0);
