@@ -70,6 +70,7 @@ public:
     void Close();
 
 private:
+    friend class TReplacement;
     // A file descriptor on Linux, a HANDLE on Windows (INVALID_HANDLE_VALUE is -1).
     static constexpr intptr_t kInvalid = -1;
     explicit TFile(intptr_t Handle) : FHandle(Handle) {}
@@ -77,11 +78,52 @@ private:
     bool FFailed = false;
 };
 
+// New content for the file Name, written to a temporary file in Name's folder
+// and renamed over Name by Commit, after it is flushed to the disk: Name holds
+// either its old content or the whole new one. Until Commit, Name is untouched;
+// a replacement destroyed uncommitted removes its temporary file. A Name that
+// exists but is no regular file (a device, a pipe) is written in place, as
+// there is nothing to put in its place; a link is followed, so the file it
+// names is replaced. The new file keeps the mode of the one it replaces.
+class TReplacement {
+public:
+    TReplacement() = default;
+    TReplacement(TReplacement&& Other) noexcept
+        : FFile(std::move(Other.FFile)),
+          FTemporary(std::exchange(Other.FTemporary, {})),
+          FTarget(std::exchange(Other.FTarget, {})) {}
+    TReplacement& operator=(TReplacement&&) = delete;
+    TReplacement(const TReplacement&) = delete;
+    TReplacement& operator=(const TReplacement&) = delete;
+    ~TReplacement();
+
+    // Opens the temporary file (or Name itself, in place). On failure the result
+    // is closed and Error holds the system's code, as creating Name would give it.
+    static TReplacement Create(const TFileName& Name, TSystemError& Error);
+    bool IsOpen() const { return FFile.IsOpen(); }
+    bool Write(const void* Buffer, size_t Count) { return FFile.Write(Buffer, Count); }
+
+    enum class TCommit { Done, FlushFailed, ReplaceFailed };
+    // Flushes the content to the disk and renames it over Name. FlushFailed:
+    // the content could not be stored (a write error); ReplaceFailed: it could
+    // not be put in Name's place, Error holding why. Name is unchanged unless Done.
+    TCommit Commit(TSystemError& Error);
+
+private:
+    TFile FFile;
+    std::filesystem::path FTemporary;  // empty when writing in place, or once committed
+    std::filesystem::path FTarget;
+};
+
 // Opens Name for reading; throws EFileOpenError "Cannot open file "<full
 // path>". <system text>" when it cannot.
 TFile OpenForReading(const TFileName& Name);
-// Creates Name for writing; throws EFileCreateError "Cannot create file ..." likewise.
-TFile CreateForWriting(const TFileName& Name);
+// A replacement of Name (TReplacement::Create); throws EFileCreateError "Cannot
+// create file "<full path>". <system text>" when it cannot be made.
+TReplacement CreateReplacement(const TFileName& Name);
+// Commits Replacement: throws EStreamWriteError when its content cannot be
+// stored, EFileCreateError "Cannot create file ..." when it cannot replace Name.
+void CommitReplacement(TReplacement& Replacement, const TFileName& Name);
 // The whole content of Name. Open failures as OpenForReading; a read error or a
 // file over 4 GiB (no table is that long) throws EStreamReadError.
 std::vector<uint8_t> ReadWholeFile(const TFileName& Name);

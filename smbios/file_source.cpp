@@ -193,7 +193,9 @@ void TSMBios::SaveToFile(const std::u16string& FileName) const { SaveToName(plat
 void TSMBios::SaveToPath(const std::filesystem::path& FileName) const { SaveToName(platform::NameOfPath(FileName)); }
 
 void TSMBios::SaveToName(const platform::TFileName& Name) const {
-    TFile file = platform::CreateForWriting(Name);
+    // Written beside the file and renamed over it once complete: a failure
+    // leaves the file it was to replace as it was.
+    platform::TReplacement file = platform::CreateReplacement(Name);
     const uint32_t length = FRawSMBIOSData.Length;
     uint8_t header[kDumpHeaderBytes] = {FRawSMBIOSData.Used20CallingMethod, FRawSMBIOSData.SMBIOSMajorVersion,
                                         FRawSMBIOSData.SMBIOSMinorVersion, FRawSMBIOSData.DmiRevision};
@@ -202,6 +204,7 @@ void TSMBios::SaveToName(const platform::TFileName& Name) const {
     if (length != 0 && FRawSMBIOSData.SMBIOSTableData != nullptr &&
         !file.Write(FRawSMBIOSData.SMBIOSTableData, length))
         throw EStreamWriteError();
+    platform::CommitReplacement(file, Name);
 }
 
 void TSMBios::LoadFromFile(const std::u16string& FileName, bool LoadSMBIOSTables) {

@@ -18,13 +18,23 @@ TFile OpenForReading(const TFileName& Name) {
     return file;
 }
 
-TFile CreateForWriting(const TFileName& Name) {
+TReplacement CreateReplacement(const TFileName& Name) {
     TSystemError error = Name.Invalid;
-    TFile file;
-    if (error == 0) file = TFile::Create(Name, error);
-    if (!file.IsOpen())
-        throw EFileCreateError("Cannot create file \"" + FullPath(Name.Path) + "\". " + SystemErrorText(error));
-    return file;
+    if (error == 0) {
+        TReplacement file = TReplacement::Create(Name, error);
+        if (file.IsOpen()) return file;
+    }
+    throw EFileCreateError("Cannot create file \"" + FullPath(Name.Path) + "\". " + SystemErrorText(error));
+}
+
+void CommitReplacement(TReplacement& Replacement, const TFileName& Name) {
+    TSystemError error = 0;
+    switch (Replacement.Commit(error)) {
+        case TReplacement::TCommit::Done: return;
+        case TReplacement::TCommit::FlushFailed: throw EStreamWriteError();
+        case TReplacement::TCommit::ReplaceFailed:
+            throw EFileCreateError("Cannot create file \"" + FullPath(Name.Path) + "\". " + SystemErrorText(error));
+    }
 }
 
 std::vector<uint8_t> ReadWholeFile(const TFileName& Name) {

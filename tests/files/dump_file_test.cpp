@@ -79,6 +79,31 @@ TEST(DumpFile, SaveReplacesALongerFile) {
     EXPECT_EQ(ReadFile(path), Dump(SampleTable(), 1, 2, 8, 0x21));
 }
 
+// A save writes a file beside the target and renames it over it: afterwards the
+// folder holds the target alone, with its mode (Linux) and through a link the
+// linked file is replaced, the link kept.
+TEST(DumpFile, SaveReplacesTheFileWhole) {
+    TempDir dir;
+    const auto path = dir / u"kept.bin";
+    WriteFile(path, Dump(nimra_test::Table({nimra_test::Structure{17, 0x1100, nimra_test::Body(0x15), {}}})));
+#ifndef _WIN32
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+#endif
+    SampleReader()->SaveToFile(U16(path));
+    EXPECT_EQ(ReadFile(path), Dump(SampleTable(), 1, 2, 8, 0x21));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+#ifndef _WIN32
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const auto link = dir / u"link.bin";
+    fs::create_symlink("kept.bin", link);
+    TSMBios(false).SaveToFile(U16(link));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadFile(path), Bytes(8, 0));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
+#endif
+}
+
 TEST(DumpFile, LoadWithRebuildReplacesEverything) {
     TempDir dir;
     const auto path = dir / u"load.bin";

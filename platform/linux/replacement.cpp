@@ -1,0 +1,114 @@
+// Replacing a file on Linux: a temporary file beside it, fsync, rename.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <random>
+
+#include "platform/file_io.h"
+
+namespace usmbios::platform {
+
+namespace {
+
+int OpenRetrying(const char* Path, int Flags, mode_t Mode) {
+    int fd;
+    do fd = ::open(Path, Flags, Mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// A fresh name in Name's folder: ".<name>.<random>.tmp".
+std::filesystem::path TemporaryName(const std::filesystem::path& Name) {
+    static std::minstd_rand random(static_cast<unsigned>(std::random_device()() ^ static_cast<unsigned>(::getpid())));
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string suffix;
+    for (uint32_t bits = static_cast<uint32_t>(random()), i = 0; i < 7; ++i, bits >>= 4) suffix += kDigits[bits & 15];
+    return Name.parent_path() / ("." + Name.filename().native() + "." + suffix + ".tmp");
+}
+
+// The folder entry of Name synced, so that the rename itself is on the disk.
+void SyncFolderOf(const std::filesystem::path& Name) {
+    const std::filesystem::path folder = Name.parent_path().empty() ? "." : Name.parent_path();
+    const int fd = OpenRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+TReplacement TReplacement::Create(const TFileName& Name, TSystemError& Error) {
+    TReplacement r;
+    if (Name.Path.native().find('\0') != std::string::npos) {
+        Error = EINVAL;
+        return r;
+    }
+    r.FTarget = Name.Path;
+    std::error_code ec;
+    if (std::filesystem::is_symlink(r.FTarget, ec)) {
+        const std::filesystem::path real = std::filesystem::weakly_canonical(r.FTarget, ec);
+        if (!ec) r.FTarget = real;
+    }
+    struct stat st {};
+    const bool exists = ::stat(r.FTarget.c_str(), &st) == 0;
+    const bool regular = exists && S_ISREG(st.st_mode);
+    if (regular && ::faccessat(AT_FDCWD, r.FTarget.c_str(), W_OK, AT_EACCESS) != 0) {
+        Error = static_cast<TSystemError>(errno);  // as opening it for writing would fail
+        return r;
+    }
+    if (!exists || regular) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::filesystem::path temporary = TemporaryName(r.FTarget);
+            const int fd = OpenRetrying(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+            if (fd >= 0) {
+                r.FFile = TFile(fd);
+                r.FTemporary = temporary;
+                if (regular) {
+                    // The replaced file's mode and, where the system allows it, owner;
+                    // a file this process may not give away stays its own.
+                    ::fchmod(fd, st.st_mode & 07777);
+                    [[maybe_unused]] const int owned = ::fchown(fd, st.st_uid, st.st_gid);
+                }
+                return r;
+            }
+            if (errno != EEXIST) break;
+        }
+        Error = static_cast<TSystemError>(errno);
+        // A folder that takes no new file, holding a file that may be written:
+        // write that file in place, as it always could be.
+        if (!regular || (errno != EACCES && errno != EPERM)) return r;
+    }
+    r.FFile = TFile::Create(TFileName{r.FTarget, Name.Text, 0}, Error);
+    return r;
+}
+
+TReplacement::TCommit TReplacement::Commit(TSystemError& Error) {
+    if (!FFile.IsOpen()) return TCommit::FlushFailed;
+    const int fd = static_cast<int>(FFile.FHandle);
+    if (FTemporary.empty()) {
+        // In place: a device or a pipe may not sync, which is no failure.
+        if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) return TCommit::FlushFailed;
+        FFile.Close();
+        return TCommit::Done;
+    }
+    if (::fsync(fd) != 0) return TCommit::FlushFailed;
+    const int closed = ::close(static_cast<int>(std::exchange(FFile.FHandle, TFile::kInvalid)));
+    if (closed != 0 && errno != EINTR) return TCommit::FlushFailed;
+    if (::rename(FTemporary.c_str(), FTarget.c_str()) != 0) {
+        Error = static_cast<TSystemError>(errno);
+        return TCommit::ReplaceFailed;
+    }
+    FTemporary.clear();
+    SyncFolderOf(FTarget);
+    return TCommit::Done;
+}
+
+TReplacement::~TReplacement() {
+    FFile.Close();
+    if (!FTemporary.empty()) ::unlink(FTemporary.c_str());
+}
+
+}  // namespace usmbios::platform
