@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/entry_point.h"
+
 namespace usmbios::platform {
 
 // An operating-system error code: errno on Linux, GetLastError() on Windows.
@@ -124,9 +126,25 @@ TReplacement CreateReplacement(const TFileName& Name);
 // Commits Replacement: throws EStreamWriteError when its content cannot be
 // stored, EFileCreateError "Cannot create file ..." when it cannot replace Name.
 void CommitReplacement(TReplacement& Replacement, const TFileName& Name);
-// The whole content of Name. Open failures as OpenForReading; a read error or a
-// file over 4 GiB (no table is that long) throws EStreamReadError.
+// The most bytes taken from an input of unknown size (a pipe, a device such as
+// /dev/zero), where no file size bounds a read: 64 MiB, far beyond any
+// firmware's table. A regular file is bounded by its size.
+inline constexpr uint64_t kUnsizedInputLimit = uint64_t(64) << 20;
+
+// Reads on from File's position, at most MaxBytes: the buffer grows as bytes
+// arrive, so memory follows the input rather than the bound. Beyond tells
+// whether File holds more. A read error throws EStreamReadError.
+std::vector<uint8_t> ReadUpTo(TFile& File, uint64_t MaxBytes, bool& Beyond);
+// The whole content of Name: a regular file up to 4 GiB (no table is that
+// long), any other input up to kUnsizedInputLimit; a longer one, or a read
+// error, throws EStreamReadError. Open failures as OpenForReading.
 std::vector<uint8_t> ReadWholeFile(const TFileName& Name);
+// The entry point file Name (its first 255 bytes, the most an entry point
+// spans), parsed; empty when it holds no valid entry point.
+std::optional<TEntryPoint> ReadEntryPointFile(const TFileName& Name);
+// The kernel's table file Name beside Entry (its entry point, or null): at most
+// the table length or maximum size Entry gives, else as ReadWholeFile reads.
+std::vector<uint8_t> ReadTableFile(const TFileName& Name, const TEntryPoint* Entry);
 
 // The absolute form of Name (relative to the current directory; "." and ".."
 // resolved by their text, links not followed), for messages.

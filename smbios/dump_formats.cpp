@@ -1,11 +1,13 @@
 // Further table sources: dmidecode's --dump-bin files (an entry point at offset
 // 0, the table at offset 20h), the kernel's raw table with its entry point file,
 // and a table in memory. Each reads everything into temporaries first, so a
-// failure leaves the reader as it was.
+// failure leaves the reader as it was, and no read goes beyond what the entry
+// point allows or, for an input of unknown size, the platform's limit.
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "base/entry_point.h"
@@ -41,25 +43,27 @@ void TSMBios::LoadFromDmidecodePath(const std::filesystem::path& FileName) {
 }
 
 void TSMBios::LoadFromDmidecodeName(const platform::TFileName& Name) {
-    const std::vector<uint8_t> bytes = platform::ReadWholeFile(Name);
-    const auto entry =
-        ParseEntryPoint(std::span<const uint8_t>(bytes).first(std::min(bytes.size(), kDmidecodeTableOffset)));
-    if (!entry || bytes.size() < kDmidecodeTableOffset) NotFound(Name);
-    const size_t available = bytes.size() - kDmidecodeTableOffset;
-    size_t length = entry->TableLength;
-    if (entry->Is64Bit) {
-        // A 3.x entry point gives the table's maximum size; the file holds the table.
-        length = std::min(length, available);
-    } else if (length > available) {
+    platform::TFile file = platform::OpenForReading(Name);
+    uint8_t head[kDmidecodeTableOffset];
+    const size_t got = file.Read(head, sizeof head);
+    if (file.Failed()) throw EStreamReadError();
+    const auto entry = ParseEntryPoint(std::span<const uint8_t>(head, got));
+    if (!entry || got < kDmidecodeTableOffset) NotFound(Name);
+    // The entry point bounds the read: a 2.x one gives the table's length, a 3.x
+    // one its maximum size (the file then holds the table). Of an input of
+    // unknown size no more than the limit is taken.
+    const uint64_t limit = file.Size() ? entry->TableLength
+                                       : std::min<uint64_t>(entry->TableLength, platform::kUnsizedInputLimit);
+    bool beyond = false;
+    const std::vector<uint8_t> table = platform::ReadUpTo(file, limit, beyond);
+    if (entry->Is64Bit ? beyond && limit < entry->TableLength : table.size() < entry->TableLength)
         throw EStreamReadError();
-    }
-    auto block = BlockOf(std::span<const uint8_t>(bytes).subspan(kDmidecodeTableOffset, length));
     TRawSMBIOSData header = FRawSMBIOSData;
     header.SMBIOSMajorVersion = entry->MajorVersion;
     header.SMBIOSMinorVersion = entry->MinorVersion;
     header.DmiRevision = entry->Revision;
-    header.Length = static_cast<uint32_t>(length);
-    Adopt(header, std::move(block), true);
+    header.Length = static_cast<uint32_t>(table.size());
+    Adopt(header, BlockOf(table), true);
 }
 
 void TSMBios::LoadFromKernelTables(const std::u16string& TableFile, const std::u16string& EntryPointFile) {
@@ -74,19 +78,20 @@ void TSMBios::LoadFromKernelPaths(const std::filesystem::path& TableFile,
 
 void TSMBios::LoadFromKernelNames(const platform::TFileName& TableFile, const platform::TFileName* EntryPointFile) {
     TRawSMBIOSData header = FRawSMBIOSData;
+    std::optional<TEntryPoint> entry;
     if (EntryPointFile == nullptr) {
         // Without an entry point the version is not recorded; assume 3.0.
         header.SMBIOSMajorVersion = 3;
         header.SMBIOSMinorVersion = 0;
         header.DmiRevision = 0;
     } else {
-        const auto entry = ParseEntryPoint(platform::ReadWholeFile(*EntryPointFile));
+        entry = platform::ReadEntryPointFile(*EntryPointFile);
         if (!entry) NotFound(*EntryPointFile);
         header.SMBIOSMajorVersion = entry->MajorVersion;
         header.SMBIOSMinorVersion = entry->MinorVersion;
         header.DmiRevision = entry->Revision;
     }
-    const std::vector<uint8_t> table = platform::ReadWholeFile(TableFile);
+    const std::vector<uint8_t> table = platform::ReadTableFile(TableFile, entry ? &*entry : nullptr);
     header.Length = static_cast<uint32_t>(table.size());
     Adopt(header, BlockOf(table), true);
 }

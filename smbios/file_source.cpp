@@ -42,8 +42,10 @@ std::unique_ptr<uint8_t[]> ReadDumpTable(TFile& File, uint32_t Length) {
         if (File.Read(block.get(), Length) != Length) throw EStreamReadError();
         return block;
     }
-    // No size to check against (a device or a pipe): gather the bytes in steps,
-    // so memory follows what the file delivers rather than what the header claims.
+    // No size to check against (a device or a pipe): no more than the limit is
+    // taken, gathered in steps, so memory follows what the file delivers rather
+    // than what the header claims.
+    if (Length > platform::kUnsizedInputLimit) throw EStreamReadError();
     constexpr size_t kStep = 1 << 20;
     std::vector<uint8_t> bytes;
     while (bytes.size() < Length) {
@@ -147,6 +149,8 @@ std::optional<TFoundTable> SearchImage(TFile& File) {
     size_t held = 0;
     size_t p = 0;  // next candidate, counted from data
     bool atEnd = false;
+    // An input of unknown size (/dev/zero) is searched up to the limit only.
+    uint64_t budget = File.Size() ? UINT64_MAX : platform::kUnsizedInputLimit;
     for (;;) {
         // A candidate is decided once 32 bytes from it are held: its 31 bytes
         // and the one byte that must follow them.
@@ -154,7 +158,9 @@ std::optional<TFoundTable> SearchImage(TFile& File) {
             if (atEnd) return std::nullopt;  // what is left is too short to be accepted
             const size_t carry = held - p;
             std::memmove(chunk - carry, data + p, carry);
-            const size_t got = File.Read(chunk, kSearchChunkBytes);
+            const size_t want = static_cast<size_t>(std::min<uint64_t>(kSearchChunkBytes, budget));
+            const size_t got = want ? File.Read(chunk, want) : 0;
+            budget -= got;
             data = chunk - carry;
             held = carry + got;
             p = 0;

@@ -37,29 +37,58 @@ void CommitReplacement(TReplacement& Replacement, const TFileName& Name) {
     }
 }
 
-std::vector<uint8_t> ReadWholeFile(const TFileName& Name) {
-    // 4 GiB, or what a size_t can count on a 32-bit system.
-    constexpr uint64_t kMaxBytes =
-        std::min<uint64_t>(std::numeric_limits<uint32_t>::max(), std::numeric_limits<size_t>::max() - 1);
-    TFile file = OpenForReading(Name);
+std::vector<uint8_t> ReadUpTo(TFile& File, uint64_t MaxBytes, bool& Beyond) {
+    // What a size_t can count on a 32-bit system, less the one byte that tells
+    // whether the input goes on.
+    MaxBytes = std::min<uint64_t>(MaxBytes, std::numeric_limits<size_t>::max() - 1);
     // A regular file's size lets the bytes be read straight into place; the
-    // read goes on to the end all the same, in case the file is longer
-    // (the kernel's files may report another size).
-    const uint64_t expected = file.Size().value_or(0);
-    std::vector<uint8_t> bytes(static_cast<size_t>(std::min<uint64_t>(expected, kMaxBytes)) + 1);
+    // read goes on all the same, in case the file is longer than it said (the
+    // kernel's files may report another size).
+    const uint64_t expected = File.Size().value_or(0);
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::min(expected, MaxBytes)) + 1);
     size_t used = 0;
     for (;;) {
         if (used == bytes.size()) {
-            if (used > kMaxBytes) throw EStreamReadError();
-            bytes.resize(std::min<uint64_t>(bytes.size() * 2 + 16384, kMaxBytes + 1));
+            if (used > MaxBytes) break;
+            const auto grown = static_cast<size_t>(std::min<uint64_t>(bytes.size() * 2 + 16384, MaxBytes + 1));
+            bytes.reserve(grown);  // exactly: resize alone may double past the bound
+            bytes.resize(grown);
         }
-        const size_t n = file.Read(bytes.data() + used, bytes.size() - used);
+        const size_t n = File.Read(bytes.data() + used, bytes.size() - used);
         used += n;
-        if (file.Failed()) throw EStreamReadError();
+        if (File.Failed()) throw EStreamReadError();
         if (used < bytes.size()) break;
     }
-    if (used > kMaxBytes) throw EStreamReadError();
-    bytes.resize(used);
+    Beyond = used > MaxBytes;
+    bytes.resize(std::min<size_t>(used, static_cast<size_t>(MaxBytes)));
+    return bytes;
+}
+
+std::vector<uint8_t> ReadWholeFile(const TFileName& Name) {
+    TFile file = OpenForReading(Name);
+    const uint64_t limit = file.Size() ? std::numeric_limits<uint32_t>::max() : kUnsizedInputLimit;
+    bool beyond = false;
+    std::vector<uint8_t> bytes = ReadUpTo(file, limit, beyond);
+    if (beyond) throw EStreamReadError();
+    return bytes;
+}
+
+std::optional<TEntryPoint> ReadEntryPointFile(const TFileName& Name) {
+    TFile file = OpenForReading(Name);
+    bool beyond = false;
+    return ParseEntryPoint(ReadUpTo(file, 255, beyond));
+}
+
+std::vector<uint8_t> ReadTableFile(const TFileName& Name, const TEntryPoint* Entry) {
+    if (Entry == nullptr) return ReadWholeFile(Name);
+    TFile file = OpenForReading(Name);
+    // A table of unknown size may not be read beyond the limit even when its
+    // entry point allows more: what lies past it cannot be told from a table.
+    const bool sized = file.Size().has_value();
+    const uint64_t limit = sized ? Entry->TableLength : std::min<uint64_t>(Entry->TableLength, kUnsizedInputLimit);
+    bool beyond = false;
+    std::vector<uint8_t> bytes = ReadUpTo(file, limit, beyond);
+    if (beyond && limit < Entry->TableLength) throw EStreamReadError();
     return bytes;
 }
 

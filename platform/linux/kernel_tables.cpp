@@ -62,11 +62,10 @@ TLiveTable AcquireSystemTable(const std::u16string& RemoteMachine, const std::u1
                               const std::u16string& Password) {
     CheckConnection(RemoteMachine, UserName, Password);
     const std::string entryPath = std::string(GDirectory) + "/smbios_entry_point";
-    const std::vector<uint8_t> entry = platform::ReadWholeFile(platform::NameOfPath(std::filesystem::path(entryPath)));
-    const auto ep = ParseEntryPoint(entry);
+    const auto ep = platform::ReadEntryPointFile(platform::NameOfPath(std::filesystem::path(entryPath)));
     if (!ep) throw ESMBiosNotFoundError("SMBIOS information not found in file " + entryPath);
-    const std::vector<uint8_t> table =
-        platform::ReadWholeFile(platform::NameOfPath(std::filesystem::path(std::string(GDirectory) + "/DMI")));
+    const std::vector<uint8_t> table = platform::ReadTableFile(
+        platform::NameOfPath(std::filesystem::path(std::string(GDirectory) + "/DMI")), &*ep);
 
     TLiveTable result;
     TRawSMBIOSData& header = result.Header;
