@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 #include "sources.h"
 #include "support/entry_points.h"
@@ -179,6 +181,62 @@ TEST(ToolSources, LoaderFailuresLeaveTheReader) {
     EXPECT_EQ(reader->SMBiosTablesList().size(), 10u);
     EXPECT_EQ(std::memcmp(reader->RawSMBIOSData().SMBIOSTableData, fixture.Table.data(), n), 0);
 }
+
+// Sets an environment variable for the object's lifetime.
+class TEnvironment {
+public:
+    TEnvironment(const char* Name, const std::string& Value) : FName(Name) {
+        if (const char* old = std::getenv(Name)) FOld = old;
+        Set(Value.c_str());
+    }
+    ~TEnvironment() { Set(FOld ? FOld->c_str() : nullptr); }
+
+private:
+    void Set(const char* Value) {
+#ifdef _WIN32
+        _putenv_s(FName, Value ? Value : "");
+#else
+        if (Value) setenv(FName, Value, 1);
+        else unsetenv(FName);
+#endif
+    }
+    const char* FName;
+    std::optional<std::string> FOld;
+};
+
+// The sample is loaded from memory: no temporary folder is needed.
+TEST(ToolSources, SampleNeedsNoTemporaryFolder) {
+    TScratch scratch;
+    const std::string absent = scratch.File("absent");
+    TEnvironment tmpdir("TMPDIR", absent), tmp("TMP", absent), temp("TEMP", absent);
+    const TRun run = RunTool({"--sample", "--list"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out.rfind("SMBIOS 2.8, 1385 bytes, 32 structures (sample table built into nimra-smbios)\n", 0), 0u);
+}
+
+#ifndef _WIN32
+// Linux file names are bytes: one that is not UTF-8 reaches the system as it
+// is, and is escaped where the tool shows it (text) or replaced (JSON).
+TEST(ToolSources, FileNamesThatAreNotUtf8) {
+    TScratch scratch;
+    const std::string name = Utf8(scratch.Path()) + "/bad\xFF\xFEname.dump";
+    const std::string shown = Utf8(scratch.Path()) + "/bad\\xFF\\xFEname.dump";
+    TRun run = RunTool({"--file", FixtureTable("qemu-kvm-2007"), "--save", name});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, "Saved 234 bytes of SMBIOS 2.4 to " + shown + "\n");
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(name)));
+
+    run = RunTool({"--file", name, "--list"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out.rfind("SMBIOS 2.4, 234 bytes, 10 structures (dump file: " + shown + ")\n", 0), 0u) << run.Out;
+    run = RunTool({"--file", name, "--list", "--json"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(ParseJson(run.Out)["source"]["path"].String,
+              Utf8(scratch.Path()) + "/bad\xEF\xBF\xBD\xEF\xBF\xBDname.dump");
+    run = RunTool({"--image", name});
+    EXPECT_EQ(run.Err, "nimra-smbios: SMBIOS information not found in file " + shown + "\n");
+}
+#endif
 
 }  // namespace
 }  // namespace tool_test

@@ -11,11 +11,15 @@ namespace nimra_tool {
 
 using usmbios::TSMBios;
 
-namespace {
-
-std::filesystem::path PathOf(const std::string& Utf8) {
-    return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(Utf8.data()), Utf8.size()));
+std::filesystem::path PathOf(const std::string& Argument) {
+#ifdef _WIN32
+    return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(Argument.data()), Argument.size()));
+#else
+    return std::filesystem::path(Argument);
+#endif
 }
+
+namespace {
 
 std::string Utf8Of(const std::filesystem::path& Path) {
     const std::u8string s = Path.u8string();
@@ -73,7 +77,7 @@ TLoaded LoadFile(const std::string& Path) {
 TLoaded LoadImage(const std::string& Path) {
     TLoaded loaded;
     loaded.Reader = std::make_unique<TSMBios>(false);
-    loaded.Reader->FindAndLoadFromFile(Utf8ToUtf16(Path));
+    loaded.Reader->FindAndLoadFromFile(PathOf(Path));
     loaded.Source.Kind = "firmware or memory image";
     loaded.Source.Path = Path;
     return loaded;

@@ -2,6 +2,7 @@
 
 // Where the tool takes a table from.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,10 @@ namespace nimra_tool {
 // The forms of file --file accepts, told apart by their content (the library's
 // recognition).
 using TFileForm = usmbios::TDumpForm;
+
+// A file name from the command line: UTF-8 on Windows; on Linux the bytes as
+// given (a name need not be UTF-8 there).
+std::filesystem::path PathOf(const std::string& Argument);
 
 struct TLoaded {
     std::unique_ptr<usmbios::TSMBios> Reader;

@@ -210,7 +210,7 @@ int RunChecked(const std::vector<std::string>& Args, TOutputSink& Out, std::ostr
         throw TUsageError("--list, --hash, --classes and --save read --file, --image, --sample or this machine");
     const TLoaded loaded = Load(o);
     const usmbios::TSMBios& reader = *loaded.Reader;
-    if (o.Save) reader.SaveToFile(Utf8ToUtf16(*o.Save));
+    if (o.Save) reader.SaveToFile(PathOf(*o.Save));
 
     const TTableSummary summary = Summarise(reader, loaded.Source);
     const TTypeFilter types = o.Types ? *o.Types : TTypeFilter().set();
