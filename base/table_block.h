@@ -13,6 +13,11 @@ namespace usmbios::detail {
 // Longer than any record (42 bytes) plus the largest header Length (255).
 inline constexpr uint32_t kBlockGuardBytes = 320;
 
+// The most bytes taken from an input of unknown size (a pipe, a FIFO, standard
+// input, a device such as /dev/zero), where no file size bounds a read: 64 MiB,
+// far beyond any firmware's table. A regular file is bounded by its size.
+inline constexpr uint64_t kUnsizedInputLimit = uint64_t(64) << 20;
+
 // A zeroed block of Length bytes plus the guard tail. Throws std::bad_alloc.
 std::unique_ptr<uint8_t[]> AllocateBlock(uint32_t Length);
 

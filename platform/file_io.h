@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/entry_point.h"
+#include "base/table_block.h"
 
 namespace usmbios::platform {
 
@@ -126,10 +127,8 @@ TReplacement CreateReplacement(const TFileName& Name);
 // Commits Replacement: throws EStreamWriteError when its content cannot be
 // stored, EFileCreateError "Cannot create file ..." when it cannot replace Name.
 void CommitReplacement(TReplacement& Replacement, const TFileName& Name);
-// The most bytes taken from an input of unknown size (a pipe, a device such as
-// /dev/zero), where no file size bounds a read: 64 MiB, far beyond any
-// firmware's table. A regular file is bounded by its size.
-inline constexpr uint64_t kUnsizedInputLimit = uint64_t(64) << 20;
+// The most bytes taken from an input of unknown size (base/table_block.h).
+using detail::kUnsizedInputLimit;
 
 // Reads on from File's position, at most MaxBytes: the buffer grows as bytes
 // arrive, so memory follows the input rather than the bound. Beyond tells

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "base/byte_order.h"
+#include "base/entry_point.h"
+#include "base/table_block.h"
 #include "platform/file_io.h"
 
 namespace usmbios {
@@ -51,36 +53,30 @@ bool FileWalksSoundly(const std::filesystem::path& Path) {
     return file.IsOpen() && file.Read(table.data(), table.size()) == size && describe::WalksSoundly(table);
 }
 
-}  // namespace
-
-TDumpFile RecogniseDumpFile(const std::filesystem::path& Path) {
+// The form of a file whose first bytes are Start and whose size is Size.
+// Beside: the kernel's files beside Path are looked for (not for bytes in hand).
+// WalksSoundly: whether the whole content walks as a table.
+template <class Sound>
+TDumpFile Recognise(std::span<const uint8_t> Start, uint64_t Size, const std::filesystem::path& Path, bool Beside,
+                    Sound&& WalksSoundly) {
     TDumpFile d;
     d.TableFile = Path;
     d.Form = TDumpForm::Dump;
-    // Through the reader's file layer (no iostreams in the library).
-    platform::TSystemError error = 0;
-    platform::TFile in = platform::TFile::OpenRead(platform::NameOfPath(Path), error);
-    if (!in.IsOpen()) return d;
-    // The start of the file: enough for an entry point and the first structure.
-    std::vector<unsigned char> start(65536);
-    const size_t got = in.Read(start.data(), start.size());
-    start.resize(std::max<size_t>(got, 32));
-    const unsigned char* head = start.data();
-    const std::optional<uint64_t> fileSize = in.Size();
-    if (!fileSize) return d;
-    const uint64_t size = *fileSize;
+    const size_t got = Start.size();
+    uint8_t head[32] = {};
+    std::memcpy(head, Start.data(), std::min(got, sizeof head));
 
     const bool sm3 = got >= 5 && std::memcmp(head, "_SM3_", 5) == 0;
     const bool sm2 = !sm3 && got >= 4 && std::memcmp(head, "_SM_", 4) == 0;
     if (sm3 || sm2) {
         d.EntryPoint3 = sm3;
-        if (size > 0x20) {
+        if (Size > 0x20) {
             d.Form = TDumpForm::DmidecodeDump;
             return d;
         }
         // An entry point alone: the kernel's smbios_entry_point, with DMI beside it.
         const auto table = Path.parent_path() / "DMI";
-        if (!IsFile(table)) {
+        if (!Beside || !IsFile(table)) {
             d.Form = TDumpForm::Unknown;
             return d;
         }
@@ -93,12 +89,12 @@ TDumpFile RecogniseDumpFile(const std::filesystem::path& Path) {
     // length the file holds. A raw table starts with a structure header whose
     // second byte, the structure's length, is at least 4 (18 or more for the
     // BIOS and system structures that come first).
-    if (size < 8) return d;  // too short for anything: the loader reports it
-    if (head[0] <= 1 && head[1] < 16 && 8 + uint64_t(LoadLE32(head + 4)) <= size) return d;
+    if (Size < 8) return d;  // too short for anything: the loader reports it
+    if (head[0] <= 1 && head[1] < 16 && 8 + uint64_t(LoadLE32(head + 4)) <= Size) return d;
     // Without an entry point beside it, the whole file must walk as a table.
     const auto entry = Path.parent_path() / "smbios_entry_point";
-    const bool withEntry = IsFile(entry);
-    if (head[1] >= 4 && FirstStructureEnds(start.data(), got) && (withEntry || FileWalksSoundly(Path))) {
+    const bool withEntry = Beside && IsFile(entry);
+    if (head[1] >= 4 && FirstStructureEnds(Start.data(), got) && (withEntry || WalksSoundly())) {
         d.Form = TDumpForm::KernelTable;
         if (withEntry) d.EntryPointFile = entry;
         return d;
@@ -107,7 +103,90 @@ TDumpFile RecogniseDumpFile(const std::filesystem::path& Path) {
     return d;
 }
 
+
+// An input to read once: it exists and is no regular file or folder.
+bool ReadOnce(const std::filesystem::path& Path) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(Path, ec);
+    return !ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+           !std::filesystem::is_directory(status);
+}
+
+}  // namespace
+
+namespace detail {
+
+// Loads from bytes in hand, with the header fields a file loader would set.
+struct TDumpBytes {
+    static void Load(TSMBios& Reader, const TRawSMBIOSData& Header, std::span<const uint8_t> Table) {
+        auto block = AllocateBlock(static_cast<uint32_t>(Table.size()));
+        if (!Table.empty()) std::memcpy(block.get(), Table.data(), Table.size());
+        TRawSMBIOSData header = Header;
+        header.Length = static_cast<uint32_t>(Table.size());
+        Reader.Adopt(header, std::move(block), true);
+    }
+};
+
+}  // namespace detail
+
+TDumpFile RecogniseDumpFile(const std::filesystem::path& Path) {
+    // Through the reader's file layer (no iostreams in the library).
+    platform::TSystemError error = 0;
+    platform::TFile in = platform::TFile::OpenRead(platform::NameOfPath(Path), error);
+    const std::optional<uint64_t> size = in.IsOpen() ? in.Size() : std::nullopt;
+    if (!size) {
+        TDumpFile d;
+        d.TableFile = Path;
+        d.Form = TDumpForm::Dump;
+        return d;
+    }
+    // The start of the file: enough for an entry point and the first structure.
+    std::vector<uint8_t> start(65536);
+    start.resize(in.Read(start.data(), start.size()));
+    return Recognise(start, *size, Path, true, [&] { return FileWalksSoundly(Path); });
+}
+
+TDumpFile LoadAnyDumpForm(TSMBios& Reader, std::span<const uint8_t> Bytes, const std::filesystem::path& Name) {
+    TDumpFile d = Recognise(Bytes.first(std::min<size_t>(Bytes.size(), 65536)), Bytes.size(), Name, false,
+                            [&] { return describe::WalksSoundly(Bytes); });
+    TRawSMBIOSData header = Reader.RawSMBIOSData();
+    switch (d.Form) {
+        case TDumpForm::Dump: {
+            if (Bytes.size() < 8) throw EStreamReadError();
+            const uint32_t length = LoadLE32(Bytes.data() + 4);
+            if (Bytes.size() - 8 < length) throw EStreamReadError();
+            header = TRawSMBIOSData{Bytes[0], Bytes[1], Bytes[2], Bytes[3], 0, nullptr};
+            detail::TDumpBytes::Load(Reader, header, Bytes.subspan(8, length));
+            break;
+        }
+        case TDumpForm::DmidecodeDump: {
+            const auto entry = ParseEntryPoint(Bytes.first(0x20));
+            if (!entry) throw ESMBiosNotFoundError("SMBIOS information not found in file " + Utf8Of(Name));
+            // A 2.x entry point gives the table's length, a 3.x one its maximum size.
+            const size_t held = Bytes.size() - 0x20;
+            if (!entry->Is64Bit && held < entry->TableLength) throw EStreamReadError();
+            header.SMBIOSMajorVersion = entry->MajorVersion;
+            header.SMBIOSMinorVersion = entry->MinorVersion;
+            header.DmiRevision = entry->Revision;
+            detail::TDumpBytes::Load(Reader, header,
+                                     Bytes.subspan(0x20, std::min<uint64_t>(held, entry->TableLength)));
+            break;
+        }
+        case TDumpForm::KernelTable:
+            header.SMBIOSMajorVersion = 3;
+            header.SMBIOSMinorVersion = 0;
+            header.DmiRevision = 0;
+            detail::TDumpBytes::Load(Reader, header, Bytes);
+            break;
+        case TDumpForm::KernelEntryPoint:
+        case TDumpForm::Unknown: throw UnknownForm(Name);
+    }
+    return d;
+}
+
 TDumpFile LoadAnyDumpForm(TSMBios& Reader, const std::filesystem::path& Path) {
+    // A pipe or a FIFO cannot be opened twice, once to recognise and once to load.
+    if (ReadOnce(Path)) return LoadAnyDumpForm(Reader, platform::ReadWholeFile(platform::NameOfPath(Path)), Path);
     TDumpFile d = RecogniseDumpFile(Path);
     switch (d.Form) {
         case TDumpForm::Dump:

@@ -23,6 +23,7 @@ namespace usmbios {
 class TSMBios;
 namespace detail {
 struct TReaderTestSeam;
+struct TDumpBytes;
 }
 namespace platform {
 struct TFileName;
@@ -178,6 +179,7 @@ public:
 
 private:
     friend struct detail::TReaderTestSeam;
+    friend struct detail::TDumpBytes;
 
     // The file operations over a platform file name, whichever form named it.
     void SaveToName(const platform::TFileName& Name) const;

@@ -100,7 +100,9 @@ TEST(UnsizedInputs, FifoDumpHeaderIsCheckedAgainstTheLimit) {
         }
         writer.join();
         EXPECT_EQ(message, c.Message);
-        if (message.empty()) EXPECT_EQ(HeldTable(*reader), table);
+        if (message.empty()) {
+            EXPECT_EQ(HeldTable(*reader), table);
+        }
     }
 }
 

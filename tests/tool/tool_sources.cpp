@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "smbios/dump_recognition.h"
 #include "sources.h"
 #include "support/entry_points.h"
 #include "support/fixtures.h"
@@ -180,6 +181,60 @@ TEST(ToolSources, LoaderFailuresLeaveTheReader) {
     EXPECT_EQ(reader->RawSMBIOSData().DmiRevision, 1);
     EXPECT_EQ(reader->SMBiosTablesList().size(), 10u);
     EXPECT_EQ(std::memcmp(reader->RawSMBIOSData().SMBIOSTableData, fixture.Table.data(), n), 0);
+}
+
+// Bytes in hand (standard input, a pipe) are recognised and loaded as the same
+// file would be, a kernel table without an entry point beside it; a header that
+// claims more than the bytes hold fails as a short file does.
+TEST(ToolSources, BytesInHandLoadAsTheFileWould) {
+    const auto fixture = nimra_test::LoadFixture("surface-laptop-3");
+    const Bytes& table = fixture.Table;
+    const auto n = static_cast<uint32_t>(table.size());
+    Bytes dump = {0, 3, 2, 0, uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)};
+    dump.insert(dump.end(), table.begin(), table.end());
+    struct TCase {
+        const char* Name;
+        Bytes Input;
+        usmbios::TDumpForm Form;
+        uint8_t Major, Minor;
+    };
+    const TCase cases[] = {
+        {"dump", dump, usmbios::TDumpForm::Dump, 3, 2},
+        {"dmidecode 2.x", DmidecodeDumpFile(EntryPoint2(2, 7, n), table), usmbios::TDumpForm::DmidecodeDump, 2, 7},
+        {"dmidecode 3.x", DmidecodeDumpFile(EntryPoint3(3, 3, n + 99), table), usmbios::TDumpForm::DmidecodeDump, 3, 3},
+        {"kernel table", table, usmbios::TDumpForm::KernelTable, 3, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        usmbios::TSMBios reader(false);
+        const usmbios::TDumpFile d = usmbios::LoadAnyDumpForm(reader, c.Input, "standard input");
+        EXPECT_EQ(d.Form, c.Form);
+        EXPECT_TRUE(d.EntryPointFile.empty());
+        ASSERT_EQ(reader.RawSMBIOSData().Length, n);
+        EXPECT_EQ(std::memcmp(reader.RawSMBIOSData().SMBIOSTableData, table.data(), n), 0);
+        EXPECT_EQ(reader.RawSMBIOSData().SMBIOSMajorVersion, c.Major);
+        EXPECT_EQ(reader.RawSMBIOSData().SMBIOSMinorVersion, c.Minor);
+        EXPECT_EQ(reader.SMBiosTablesList().size(), 20u);
+    }
+    const auto failure = [](const Bytes& Input) {
+        usmbios::TSMBios reader(false);
+        try {
+            usmbios::LoadAnyDumpForm(reader, Input, "standard input");
+        } catch (const std::exception& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    Bytes shortDump = dump;
+    shortDump.pop_back();
+    Bytes shortDmidecode = DmidecodeDumpFile(EntryPoint2(2, 7, n + 1), table);
+    EXPECT_EQ(failure(Bytes{0, 3, 0}), "Stream read error");
+    EXPECT_EQ(failure(shortDmidecode), "Stream read error");
+    // A dump one byte short of its header's length is no dump, as such a file
+    // is not; an entry point alone has no table beside it.
+    for (const Bytes& input : {shortDump, EntryPoint3(3, 0, n)})
+        EXPECT_EQ(failure(input), "\"standard input\" is no dump file, dmidecode dump or kernel DMI table");
+    EXPECT_EQ(failure(Bytes(100, 'x')), "\"standard input\" is no dump file, dmidecode dump or kernel DMI table");
 }
 
 // Sets an environment variable for the object's lifetime.

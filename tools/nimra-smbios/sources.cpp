@@ -1,9 +1,11 @@
 #include "sources.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
+#include "base/table_block.h"
 #include "sample_table.h"
 #include "text.h"
 
@@ -35,13 +37,32 @@ TLoaded LoadLocalMachine() {
     return loaded;
 }
 
+namespace {
+
+// Standard input, read once and whole, up to the library's limit for inputs of
+// unknown size; beyond it, or on a read error, "Stream read error".
+std::vector<uint8_t> ReadStandardInput() {
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[65536];
+    for (;;) {
+        const size_t n = std::fread(chunk, 1, sizeof chunk, stdin);
+        bytes.insert(bytes.end(), chunk, chunk + n);
+        if (bytes.size() > usmbios::detail::kUnsizedInputLimit || std::ferror(stdin))
+            throw usmbios::EStreamReadError();
+        if (n < sizeof chunk) return bytes;
+    }
+}
+
+}  // namespace
+
 TLoaded LoadFile(const std::string& Path) {
     TLoaded loaded;
     loaded.Reader = std::make_unique<TSMBios>(false);
-    loaded.Source.Path = Path;
+    loaded.Source.Path = Path == "-" ? "standard input" : Path;
     usmbios::TDumpFile d;
     try {
-        d = usmbios::LoadAnyDumpForm(*loaded.Reader, PathOf(Path));
+        d = Path == "-" ? usmbios::LoadAnyDumpForm(*loaded.Reader, ReadStandardInput(), "standard input")
+                        : usmbios::LoadAnyDumpForm(*loaded.Reader, PathOf(Path));
     } catch (const usmbios::EUnknownDumpFormError& e) {
         throw usmbios::ESMBiosError(std::string(e.what()) +
                                     " (use --image to search a firmware or memory image)");
