@@ -86,8 +86,10 @@ private:
 // either its old content or the whole new one. Until Commit, Name is untouched;
 // a replacement destroyed uncommitted removes its temporary file. A Name that
 // exists but is no regular file (a device, a pipe) is written in place, as
-// there is nothing to put in its place; a link is followed, so the file it
-// names is replaced. The new file keeps the mode of the one it replaces.
+// there is nothing to put in its place, and so is (on Linux) a file with
+// further hard links or one reached by a link with no path behind it (a
+// /proc/self/fd entry); another link is followed, so the file it names is
+// replaced. The new file keeps the mode of the one it replaces.
 class TReplacement {
 public:
     TReplacement() = default;

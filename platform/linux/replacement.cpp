@@ -47,19 +47,29 @@ TReplacement TReplacement::Create(const TFileName& Name, TSystemError& Error) {
         return r;
     }
     r.FTarget = Name.Path;
-    std::error_code ec;
-    if (std::filesystem::is_symlink(r.FTarget, ec)) {
-        const std::filesystem::path real = std::filesystem::weakly_canonical(r.FTarget, ec);
-        if (!ec) r.FTarget = real;
-    }
-    struct stat st {};
+    struct stat st {}, link {};
     const bool exists = ::stat(r.FTarget.c_str(), &st) == 0;
+    const bool linked = ::lstat(r.FTarget.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
     const bool regular = exists && S_ISREG(st.st_mode);
     if (regular && ::faccessat(AT_FDCWD, r.FTarget.c_str(), W_OK, AT_EACCESS) != 0) {
         Error = static_cast<TSystemError>(errno);  // as opening it for writing would fail
         return r;
     }
-    if (!exists || regular) {
+    // Written in place as before, for want of a name to put a file in its place:
+    // a link that names no file by a path (a /proc/self/fd entry of an unlinked
+    // file, a dangling link), or a file with further hard links, which a rename
+    // would part from it.
+    bool inPlace = (linked && !exists) || (regular && st.st_nlink > 1);
+    if (regular && linked) {
+        std::error_code ec;
+        const std::filesystem::path real = std::filesystem::canonical(r.FTarget, ec);
+        struct stat target {};
+        if (!ec && ::stat(real.c_str(), &target) == 0 && target.st_dev == st.st_dev && target.st_ino == st.st_ino)
+            r.FTarget = real;
+        else
+            inPlace = true;
+    }
+    if (!inPlace && (!exists || regular)) {
         for (int attempt = 0; attempt < 100; ++attempt) {
             const std::filesystem::path temporary = TemporaryName(r.FTarget);
             const int fd = OpenRetrying(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
