@@ -14,6 +14,7 @@
 #include "oracle.h"
 #include "smbios/describe/walk.h"
 #include "support/builder.h"
+#include "support/fixtures.h"
 
 namespace nimra_test {
 namespace {
@@ -592,6 +593,38 @@ TEST(DescribeSystemValues, ProbeAndBatteryQuantities) {
     EXPECT_EQ(capacity->Value, 47000);
     EXPECT_EQ(capacity->Unit, "mWh");
     EXPECT_EQ(battery.Find("SBDS Manufacture Date")->Text, "2005-07-19");
+}
+
+// --- Real tables ----------------------------------------------------------------
+
+// Every fixture's system structures equal the oracle's, line for line. Types 44
+// and 46 are newer than the oracle, which shows them raw as "Unknown Type":
+// the one listed difference of whole structures (beelink-eq12's type 44).
+TEST_F(DescribeSystem, EveryFixture) {
+    std::vector<std::string> args;
+    std::set<int> types;
+    for (int t = 21; t <= 127; ++t) {
+        if ((t > 46 && t < 126) || t == 44 || t == 46) continue;
+        args.insert(args.end(), {"-t", std::to_string(t)});
+        types.insert(t);
+    }
+    int newer = 0;
+    for (const std::string& name : FixtureNames()) {
+        SCOPED_TRACE(name);
+        const Fixture f = LoadFixture(name);
+        const uint8_t major = f.Header.SMBIOSMajorVersion, minor = f.Header.SMBIOSMinorVersion;
+        const TOracleOutput expected = OracleBody(DumpBinImage(f.Table, major, minor), args);
+        const TOracleOutput got = DescribedRun(f.Table, major, AnnouncedCount(f.Table, major), types, minor);
+        EXPECT_EQ(expected.Out, got.Out);
+        EXPECT_EQ(expected.Err, got.Err);
+        const std::string oracle = OracleText(f.Table, major, minor, {"-t", "44", "-t", "46"});
+        const std::string ours = DescribedText(f.Table, major, minor, {44, 46});
+        if (oracle.empty()) continue;
+        EXPECT_NE(oracle.find("\nUnknown Type\n"), std::string::npos);
+        EXPECT_EQ(ours.find("Unknown Type"), std::string::npos);
+        ++newer;
+    }
+    EXPECT_EQ(newer, 1);
 }
 
 // --- Random bodies ------------------------------------------------------------
