@@ -2,7 +2,9 @@
 
 // Internal: a per-thread failure text. Trivially destructible, so threads and
 // unload leave nothing to release, and keeping a text never allocates (the
-// failure may be out of memory).
+// failure may be out of memory). The thread's storage itself may be allocated
+// on its first use (emulated TLS on Windows, a dlopen'ed library on Linux), so
+// each call touches its slot before it does any work.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +16,8 @@ public:
     // Longest text kept; a longer one is cut at a UTF-8 character boundary.
     static constexpr size_t kCapacity = 4095;
 
+    // Makes sure the calling thread's storage exists (see above).
+    void Touch() noexcept { FTouched = true; }
     // Keeps Text (NUL-terminated) as the calling thread's text of this slot.
     void Keep(const char* Text) noexcept;
     // The calling thread's text: NUL-terminated, empty when none was kept.
@@ -22,6 +26,7 @@ public:
 
 private:
     size_t FLength = 0;
+    volatile bool FTouched = false;
     char FText[kCapacity + 1] = {};
 };
 

@@ -136,6 +136,7 @@ int64_t GetCpuId() {
 template <class F>
 auto Flat(F&& Body) -> decltype(Body()) {
     nimra::flat::TThreadError& error = nimra::flat::FixedExportsError();
+    error.Touch();  // the thread's storage now, not when reporting out of memory
     ULONG_PTR arguments[4] = {0, NIMRA_ERROR_OTHER, 0, 0};
     try {
         return Body();

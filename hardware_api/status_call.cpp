@@ -22,6 +22,10 @@ int32_t Fail(int32_t Status, const char* Message) noexcept {
 
 }  // namespace
 
+void TouchLastError() noexcept {
+    StatusExportsError().Touch();
+}
+
 int32_t StatusOfCurrentException() noexcept {
     try {
         throw;

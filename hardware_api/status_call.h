@@ -38,6 +38,9 @@ public:
     using std::length_error::length_error;
 };
 
+// Allocates the calling thread's last-error storage now, while memory is at
+// hand, so that reporting a failure later needs none.
+void TouchLastError() noexcept;
 // Inside a catch block: the status of the exception being handled; its what()
 // text (or the structured exception's code) becomes the last error.
 int32_t StatusOfCurrentException() noexcept;
@@ -59,6 +62,7 @@ int32_t StatusCall(F&& Body) noexcept {
             f->Status = StatusOfCurrentException();
         }
     };
+    TouchLastError();
     uint32_t code = 0;
     if (!RunGuarded(run, &frame, code)) return StatusOfStructuredException(code);
     return frame.Status;
