@@ -354,6 +354,24 @@ constexpr TCodeRow kFirmwareStateRows[] = {
 static_assert(IsSortedRows(kFirmwareStateRows));
 constexpr TCodeTable kFirmwareState{kFirmwareStateRows};
 
+constexpr TCodeRow kVersionFormatRows[] = {
+    {0x00, "Free-form"}, {0x01, "MAJOR.MINOR"}, {0x02, "32-bit hexadecimal"}, {0x03, "64-bit hexadecimal"}};
+static_assert(IsSortedRows(kVersionFormatRows));
+constexpr TCodeTable kVersionFormat{kVersionFormatRows, "Reserved"};
+
+constexpr TCodeRow kIdFormatRows[] = {{0x00, "Free-form"}, {0x01, "UEFI GUID"}};
+static_assert(IsSortedRows(kIdFormatRows));
+constexpr TCodeTable kIdFormat{kIdFormatRows, "Reserved"};
+
+// How the version or ID string is to be read: codes 80h and up are the
+// firmware vendor's own.
+bool FirmwareFormatField(const TView& View, const TFieldSpec& Spec, TField& Field) {
+    const uint8_t code = View.U8(Spec.Offset);
+    Field.Raw = code;
+    Field.Text = code >= 0x80 ? "OEM-specific" : std::string(CodeText(Spec.Offset == 0x06 ? kVersionFormat : kIdFormat, code));
+    return true;
+}
+
 bool ImageSizeField(const TView& View, const TFieldSpec& Spec, TField& Field) {
     const uint64_t size = View.U64(Spec.Offset);
     Field.Raw = size;
@@ -385,7 +403,11 @@ bool AssociatedComponentsField(const TView& View, const TFieldSpec& Spec, TField
 constexpr TFieldSpec kFirmwareInventoryFields[] = {
     {.Name = "Firmware Component Name", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x18},
     {.Name = "Firmware Version", .Offset = 0x05, .Kind = TKind::String, .MinLength = 0x18},
+    {.Name = "Firmware Version Format", .Offset = 0x06, .Kind = TKind::Custom, .Custom = FirmwareFormatField,
+     .MinLength = 0x18},
     {.Name = "Firmware ID", .Offset = 0x07, .Kind = TKind::String, .MinLength = 0x18},
+    {.Name = "Firmware ID Format", .Offset = 0x08, .Kind = TKind::Custom, .Custom = FirmwareFormatField,
+     .MinLength = 0x18},
     {.Name = "Release Date", .Offset = 0x09, .Kind = TKind::String, .MinLength = 0x18},
     {.Name = "Manufacturer", .Offset = 0x0A, .Kind = TKind::String, .MinLength = 0x18},
     {.Name = "Lowest Supported Firmware Version", .Offset = 0x0B, .Kind = TKind::String, .MinLength = 0x18},

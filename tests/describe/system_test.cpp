@@ -512,8 +512,44 @@ Bytes Firmware(uint64_t Size, uint16_t Characteristics, uint8_t State, std::init
     return b;
 }
 
+// The version and ID formats are newer than the oracle: the listed lines,
+// taken from our text before it is compared.
+const char* const FirmwareFormatLines[] = {"\tFirmware Version Format: ", "\tFirmware ID Format: "};
+
+std::string WithoutFormatLines(const std::string& Text) {
+    std::istringstream in(Text);
+    std::string line, out;
+    while (std::getline(in, line)) {
+        bool listed = false;
+        for (const char* prefix : FirmwareFormatLines) listed |= line.rfind(prefix, 0) == 0;
+        if (!listed) out += line + "\n";
+    }
+    return out;
+}
+
+void ExpectFirmwareAsOracle(std::vector<Structure> Structures) {
+    for (size_t i = 0; i < Structures.size(); ++i) Structures[i].Handle = static_cast<uint16_t>(i);
+    const Bytes table = Table(Structures);
+    EXPECT_EQ(OracleText(table, 3, 8, {"-t", "45"}), WithoutFormatLines(DescribedText(table, 3, 8, {45})));
+}
+
 TEST_F(DescribeSystem, FirmwareInventory) {
-    ExpectCodes("State", AllBytes(), [](uint32_t c) { return Structure{45, 0, Firmware(0, 1, static_cast<uint8_t>(c), {}), Strings}; });
+    std::vector<Structure> states;
+    for (uint32_t c = 0; c <= 0xFF; ++c) states.push_back({45, 0, Firmware(0, 1, static_cast<uint8_t>(c), {}), Strings});
+    ExpectFirmwareAsOracle(states);
+    std::vector<Structure> formats;
+    for (const uint8_t c : {0x00, 0x01, 0x02, 0x03, 0x04, 0x7F, 0x80, 0xFF}) {
+        Bytes b = Firmware(0, 1, 4, {});
+        Put8(b, 0x06, c);
+        Put8(b, 0x08, c);
+        formats.push_back({45, 0, b, Strings});
+    }
+    ExpectFirmwareAsOracle(formats);
+    const std::string ours = DescribedText(Table(formats), 3, 8, {45});
+    for (const char* line : {"Firmware Version Format: Free-form", "Firmware ID Format: UEFI GUID",
+                             "Firmware Version Format: 64-bit hexadecimal", "Firmware ID Format: Reserved",
+                             "Firmware Version Format: Reserved", "Firmware ID Format: OEM-specific"})
+        EXPECT_NE(ours.find(std::string("\t") + line + "\n"), std::string::npos) << line;
     std::vector<Structure> sizes;
     for (const uint64_t size : {0ull, 1ull, 1023ull, 1024ull, 1536ull << 10, 16ull << 20, 3ull << 40, 1ull << 63,
                                 ~0ull, ~0ull - 1})
@@ -521,8 +557,8 @@ TEST_F(DescribeSystem, FirmwareInventory) {
     Structure cut{45, 0, Firmware(0, 3, 4, {0x10, 0x11}), Strings};
     cut.Body.pop_back();  // the second handle does not fit
     sizes.push_back(cut);
-    ExpectSameAsOracle(sizes);
-    ExpectSameAsOracle(Truncations({45, 0, Firmware(0x100000, 3, 4, {7}), Strings}));
+    ExpectFirmwareAsOracle(sizes);
+    ExpectFirmwareAsOracle(Truncations({45, 0, Firmware(0x100000, 3, 4, {7}), Strings}));
 }
 
 // Types the oracle does not describe: their text as we give it.
@@ -673,7 +709,7 @@ TEST_F(DescribeSystem, RandomBodiesMatchOracle) {
         const Bytes table = Table(structures);
         const TOracleOutput oracle = OracleBody(DumpBinImage(table, 3, 4), {"-t", std::to_string(type)});
         const TOracleOutput ours = DescribedRun(table, 3, std::nullopt, {type}, 4);
-        ExpectSameLinesOrListed(oracle.Out, ours.Out, type);
+        ExpectSameLinesOrListed(oracle.Out, type == 45 ? WithoutFormatLines(ours.Out) : ours.Out, type);
         EXPECT_EQ(oracle.Err, ours.Err) << "type " << +type;
     }
 }
