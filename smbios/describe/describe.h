@@ -61,8 +61,8 @@ struct TContext {
     uint8_t Major = 3;      // SMBIOS version the table claims
     uint8_t Minor = 0;
     uint8_t DocRevision = 0;
-    std::string Vendor;     // system manufacturer, once the walk has seen type 1
-    std::string Product;    // system product name, likewise
+    std::string Vendor;     // system manufacturer naming an OEM vendor (see IdentifySystem)
+    std::string Product;    // system product name of the last System Information structure
     bool SystemIdentified = false;  // Vendor/Product set from the whole table (IdentifySystem)
     // Structures numbered in table order by their description (HP PXE NIC
     // records without a port number of their own count on from one to the next).

@@ -198,7 +198,8 @@ std::string_view TypeName(uint8_t Type) {
 
 void detail::NoteSystem(const TView& View, TContext& Context) {
     if (View.Length() < 6) return;
-    Context.Vendor = std::string(View.RawString(View.U8(4)));
+    const std::string_view manufacturer = View.RawString(View.U8(4));
+    if (IsOemVendor(manufacturer)) Context.Vendor = std::string(manufacturer);
     Context.Product = std::string(View.RawString(View.U8(5)));
 }
 

@@ -154,8 +154,10 @@ void DescribeFields(const TView& View, std::span<const TFieldSpec> Specs, TSecti
 // as hex lines of 16 bytes, then "Strings" when the set is not empty.
 void DescribeRawData(const TView& View, TSection& Section);
 
-// Takes the system manufacturer and product name of a System Information
-// structure (Length 6 or more) into Context.
+// Takes the product name of a System Information structure (Length 6 or
+// more) into Context, and its manufacturer where that is an OEM vendor with
+// descriptions: a later structure naming another maker leaves the vendor as it
+// was, as the classic decoder does.
 void NoteSystem(const TView& View, TContext& Context);
 
 // Per-family spec lists, one source each.
@@ -164,6 +166,8 @@ std::span<const TTypeSpec> ProcessorSpecs();   // 4-7
 std::span<const TTypeSpec> DeviceSpecs();      // 8-15
 std::span<const TTypeSpec> MemorySpecs();      // 16-20
 std::span<const TTypeSpec> SystemSpecs();      // 21-46, 126, 127
+// True when Manufacturer names a vendor whose OEM structures are described.
+bool IsOemVendor(std::string_view Manufacturer);
 // OEM (128-255): the vendor-specific description for this context, or nullptr.
 const TTypeSpec* FindOemSpec(uint8_t Type, const TContext& Context);
 

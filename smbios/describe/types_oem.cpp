@@ -55,15 +55,23 @@ constexpr TTypeSpec AcerSpecs[] = {
     {.Type = 170, .Name = "Acer Hotkey Function", .Fields = AcerHotkeyFields},
 };
 
+// The vendor a manufacturer string names (trailing spaces dropped, compared exactly).
+TOemVendor OemVendor(std::string_view Manufacturer) {
+    const std::string_view vendor = TrimTrailingSpaces(Manufacturer);
+    if (vendor == "Acer") return TOemVendor::Acer;
+    if (vendor == "HP" || vendor == "Hewlett-Packard") return TOemVendor::Hp;
+    if (vendor == "HPE" || vendor == "Hewlett Packard Enterprise") return TOemVendor::Hpe;
+    if (vendor == "IBM" || vendor == "LENOVO") return TOemVendor::IbmLenovo;
+    return TOemVendor::None;
+}
+
 }  // namespace
+
+bool IsOemVendor(std::string_view Manufacturer) { return OemVendor(Manufacturer) != TOemVendor::None; }
 
 TOemSystem IdentifyOemSystem(const TContext& Context) {
     TOemSystem system;
-    const std::string_view vendor = TrimTrailingSpaces(Context.Vendor);
-    if (vendor == "Acer") system.Vendor = TOemVendor::Acer;
-    else if (vendor == "HP" || vendor == "Hewlett-Packard") system.Vendor = TOemVendor::Hp;
-    else if (vendor == "HPE" || vendor == "Hewlett Packard Enterprise") system.Vendor = TOemVendor::Hpe;
-    else if (vendor == "IBM" || vendor == "LENOVO") system.Vendor = TOemVendor::IbmLenovo;
+    system.Vendor = OemVendor(Context.Vendor);
     if (system.Vendor == TOemVendor::Hp || system.Vendor == TOemVendor::Hpe) {
         const std::string_view product = Context.Product;
         system.HpServer = Contains(product, "ProLiant") || Contains(product, "Synergy") ||

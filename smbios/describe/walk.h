@@ -89,9 +89,10 @@ private:
 // as they apply; "" for a sound table.
 std::string HealthText(const TTableHealth& Health);
 
-// Sets Context.Vendor/Product from the table's last System Information
-// structure before anything is described, so OEM structures are identified by
-// the system's maker wherever they stand in the table. It looks at the
+// Sets Context.Vendor/Product before anything is described, so OEM structures
+// are identified by the system's maker wherever they stand in the table: the
+// last System Information structure's product name, and the last manufacturer
+// that names an OEM vendor. It looks at the
 // announced number of structures (2.x entry points), else at the whole table,
 // end-of-table structures notwithstanding, as the classic decoder does; with
 // StopAtEndOfTable (its quiet output) only up to the first one. A structure

@@ -176,6 +176,9 @@ TEST(DescribeOem, VendorIdentification) {
         {{System("Acer", "X")}, {System("HP", "ProLiant Gen9")}},  // the last one counts
         {{System("HP", "ProLiant Gen9")}, {System("Acer", "X")}},
         {{System("HP", "ProLiant Gen9")}, {System("Acer", "X")}, true},  // a cut one does not count
+        {{System("Acer", "X")}, {System("Dell Inc.", "X")}},            // another maker keeps the vendor
+        {{System("HP", "ProLiant Gen9")}, {System("X", "Compaq")}},     // but the product is the last one
+        {{System("HP", "Compaq")}, {System("X", "ProLiant Gen9")}},
         {{System("HP", "Compaq 6005 Pro SFF PC")}, {}},  // HP desktops have none
         {{System("HP", "BladeSystem Gen9")}, {}},
         {{System("Hewlett-Packard Company", "ProLiant Gen9")}, {}},
