@@ -3,7 +3,7 @@
 // Files: the small layer under the dump-file sources and the kernel's table
 // files. Names are std::filesystem::path, so a Linux name reaches the system as
 // its own bytes (UTF-8 or not) and a Windows name as its wide form; UTF-16
-// names are converted once, by NameOf. Texts returned for messages are UTF-8 on
+// names are converted once, by NameOfUtf16. Texts returned for messages are UTF-8 on
 // Windows and the name's own bytes on Linux.
 
 #include <cstddef>
