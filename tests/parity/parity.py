@@ -217,7 +217,8 @@ def main():
             fixed = via_file[0].replace("from file %s." % rsmb, "from file %s." % bin_name, 1)
             compare(tally, "%s --file (against --from-dump)" % name, via_dump, (fixed, via_file[1]), set(), args.verbose, titles)
             # -d on the memory image, and --dump-bin from it.
-            for extra, case_types in [([], set(types)), (["-t", "4"], {4}), (["-t", "memory"], TYPE_KEYWORDS["memory"])]:
+            for extra, case_types in [([], set(types)), (["-t", "4"], {4}), (["-q"], set(types))] + \
+                    [(["-t", k], v) for k, v in TYPE_KEYWORDS.items()]:
                 oracle = run([DMIDECODE, "-d", img_name] + extra, oracle_dir)
                 ours = run([tool, "-d", img_name] + extra, ours_dir)
                 compare(tally, "%s -d %s" % (name, " ".join(extra) or "(full)"), oracle, ours, case_types, args.verbose, titles)

@@ -64,6 +64,24 @@ void JsonEntryPoint(std::string& Out, const TDmiTable& Table) {
     Out += '}';
 }
 
+// The walk's health as facts: why it ended, what was announced and found.
+void JsonHealth(std::string& Out, const d::TTableHealth& H) {
+    static constexpr const char* kStops[] = {"none", "tableEnd", "endOfTable", "countReached", "badLength",
+                                             "truncated"};
+    Out += ",\"health\":{\"stop\":\"";
+    Out += kStops[static_cast<int>(H.Stop)];
+    Out += "\",\"structures\":" + std::to_string(H.Structures);
+    if (H.AnnouncedCount) Out += ",\"announcedCount\":" + std::to_string(*H.AnnouncedCount);
+    Out += ",\"announcedLength\":" + std::to_string(H.AnnouncedLength);
+    Out += ",\"occupiedLength\":" + std::to_string(H.OccupiedLength);
+    Out += std::string(",\"countMismatch\":") + (H.CountMismatch ? "true" : "false");
+    Out += std::string(",\"lengthMismatch\":") + (H.LengthMismatch ? "true" : "false");
+    if (H.Stop == d::TWalkStop::BadLength)
+        Out += ",\"badLength\":" + std::to_string(H.BadLength) + ",\"badLengthOffset\":" +
+               std::to_string(H.BadLengthOffset);
+    Out += '}';
+}
+
 void JsonLines(std::string& Out, std::string_view Key, const std::vector<std::string>& Lines) {
     Out += ",\"";
     Out += Key;
@@ -277,6 +295,7 @@ bool WriteDescription(const TDmiTable& Table, const TViewOptions& O, TOutputSink
     if (O.Json) {
         out += "],\"decodedStructures\":" + std::to_string(health.Structures);
         out += ",\"structuresLength\":" + std::to_string(health.OccupiedLength);
+        JsonHealth(out, health);
         for (size_t at = 0; at < warnings.size();) {
             const size_t nl = warnings.find('\n', at);
             if (nl > at) notices.push_back(warnings.substr(at, nl - at));
