@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "base/byte_order.h"
+#include "base/checksum.h"
 #include "smbios/describe/reader_table.h"
 #include "text.h"
 
@@ -15,11 +16,7 @@ namespace nimra_tool {
 
 namespace {
 
-bool SumsToZero(std::span<const uint8_t> Bytes) {
-    uint8_t sum = 0;
-    for (uint8_t b : Bytes) sum = static_cast<uint8_t>(sum + b);
-    return sum == 0;
-}
+using usmbios::SumsToZero;
 
 uint32_t U16(const uint8_t* p) { return usmbios::LoadLE16(p); }
 uint32_t U32(const uint8_t* p) { return usmbios::LoadLE32(p); }
