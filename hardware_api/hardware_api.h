@@ -136,12 +136,16 @@ enum nimra_status {
     NIMRA_STATUS_BUFFER_TOO_SMALL = 8,  /* the result does not fit; *length says
                                            how much is needed */
     NIMRA_STATUS_READ_FAILED = 9,       /* a file ends before its table does */
-    NIMRA_STATUS_OTHER_ERROR = 10       /* any other failure, a structured exception
+    NIMRA_STATUS_OTHER_ERROR = 10,      /* any other failure, a structured exception
                                            inside the library included */
+    NIMRA_STATUS_NO_MACHINE_ID = 11     /* no stable component of the table is usable
+                                           (nimra_machine_id); the last error says why */
 };
 
 /* Length of the fingerprint in bytes. */
 #define NIMRA_FINGERPRINT_BYTES 133
+/* Characters of a machine ID with its NUL (64 hex digits). */
+#define NIMRA_MACHINE_ID_SIZE 65
 
 #ifdef __cplusplus
 extern "C" {
@@ -154,7 +158,7 @@ extern "C" {
  *     NIMRA_STATUS_BUFFER_TOO_SMALL if size is below 133; length may be null;
  *   - on any failure nothing else is written (the buffer, *id stay as they were);
  *   - a failure keeps its message as the calling thread's last error.
- * They are stdcall on the 32-bit DLL, exported undecorated (ordinals 12-16). */
+ * They are stdcall on the 32-bit DLL, exported undecorated (ordinals 12-18). */
 
 /* The local machine's fingerprint: exactly the 133 bytes get_hash gives. */
 NIMRA_HARDWARE_API int32_t NIMRA_STDCALL nimra_fingerprint(uint8_t* buffer, int32_t size,
@@ -173,6 +177,17 @@ NIMRA_HARDWARE_API int32_t NIMRA_STDCALL nimra_fingerprint_from_file(const char*
 NIMRA_HARDWARE_API int32_t NIMRA_STDCALL nimra_processor_id(int64_t* id);
 NIMRA_HARDWARE_API int32_t NIMRA_STDCALL nimra_processor_id_from_file(const char* path,
                                                                       int64_t* id);
+
+/* The machine ID of the local machine or of a table in a file (path as for
+ * nimra_fingerprint_from_file): 64 lower-case hex digits of a SHA-256 over the
+ * table's usable stable components (UUID and the system, baseboard and chassis
+ * serial numbers; placeholders and a virtual machine's values left out), then
+ * a NUL, so size must be at least 65 (NIMRA_STATUS_BUFFER_TOO_SMALL below).
+ * NIMRA_STATUS_NO_MACHINE_ID when no stable component is usable. The same ID
+ * as nimra-smbios --identity prints. */
+NIMRA_HARDWARE_API int32_t NIMRA_STDCALL nimra_machine_id(char* buffer, int32_t size);
+NIMRA_HARDWARE_API int32_t NIMRA_STDCALL nimra_machine_id_from_file(const char* path, char* buffer,
+                                                                    int32_t size);
 
 /* The calling thread's last failure message of a status export, exactly the
  * library's text (UTF-8; "" when there was none). Writes as much as fits in

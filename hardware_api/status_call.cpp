@@ -43,6 +43,8 @@ int32_t StatusOfCurrentException() noexcept {
         return Fail(NIMRA_STATUS_SERVICE_FAILED, e.what());
     } catch (const EBadArgument& e) {
         return Fail(NIMRA_STATUS_BAD_ARGUMENT, e.what());
+    } catch (const ENoMachineId& e) {
+        return Fail(NIMRA_STATUS_NO_MACHINE_ID, e.what());
     } catch (const EBufferTooSmall& e) {
         return Fail(NIMRA_STATUS_BUFFER_TOO_SMALL, e.what());
     } catch (const std::bad_alloc&) {
@@ -77,6 +79,14 @@ void PutBytes(const std::vector<uint8_t>& Bytes, uint8_t* Buffer, int32_t Size, 
         throw EBufferTooSmall("Buffer too small: " + std::to_string(count) + " bytes needed, " +
                               std::to_string(Size) + " given");
     std::memcpy(Buffer, Bytes.data(), Bytes.size());
+}
+
+void PutText(const std::string& Text, char* Buffer, int32_t Size) {
+    const size_t needed = Text.size() + 1;
+    if (Size < 0 || static_cast<size_t>(Size) < needed)
+        throw EBufferTooSmall("Buffer too small: " + std::to_string(needed) + " bytes needed, " +
+                              std::to_string(Size) + " given");
+    std::memcpy(Buffer, Text.c_str(), needed);
 }
 
 std::unique_ptr<usmbios::TSMBios> ReaderOfFile(const char* Path) {

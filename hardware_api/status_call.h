@@ -32,6 +32,12 @@ public:
     using std::invalid_argument::invalid_argument;
 };
 
+// The table yields no machine ID: NIMRA_STATUS_NO_MACHINE_ID.
+class ENoMachineId : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // The result does not fit the caller's buffer: NIMRA_STATUS_BUFFER_TOO_SMALL.
 class EBufferTooSmall : public std::length_error {
 public:
@@ -76,6 +82,9 @@ void CheckOut(const void* Out);
 // Sets *Length (when given) to the byte count, then copies Bytes into Buffer,
 // or throws EBufferTooSmall when Size is below the count.
 void PutBytes(const std::vector<uint8_t>& Bytes, uint8_t* Buffer, int32_t Size, int32_t* Length);
+// Copies Text and a NUL into Buffer, or throws EBufferTooSmall when Size is
+// below its length plus one.
+void PutText(const std::string& Text, char* Buffer, int32_t Size);
 // A reader of the table in the file at Path (UTF-8, any dump form the reader
 // recognises). A null, empty or non-UTF-8 path throws EBadArgument.
 std::unique_ptr<usmbios::TSMBios> ReaderOfFile(const char* Path);

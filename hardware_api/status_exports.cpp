@@ -10,9 +10,24 @@
 
 #include <cstring>
 
+#include "smbios/identity/identity.h"
 #include "smbios/reader.h"
 
 using namespace nimra::flat;
+
+namespace {
+
+// The machine ID of a reader's table; throws ENoMachineId when it has none.
+std::string MachineIdOf(const usmbios::TSMBios& Reader) {
+    const usmbios::TRawSMBIOSData raw = Reader.RawSMBIOSData();
+    const std::span<const uint8_t> table(static_cast<const uint8_t*>(raw.SMBIOSTableData),
+                                         raw.SMBIOSTableData ? raw.Length : 0);
+    const auto identity = usmbios::identity::IdentityOf(table, raw.SMBIOSMajorVersion, raw.SMBIOSMinorVersion);
+    if (!identity.MachineId) throw ENoMachineId("No machine ID: " + identity.NoMachineIdReason);
+    return *identity.MachineId;
+}
+
+}  // namespace
 
 extern "C" int32_t NIMRA_STDCALL nimra_fingerprint(uint8_t* buffer, int32_t size, int32_t* length) {
     return StatusCall([&] {
@@ -42,6 +57,21 @@ extern "C" int32_t NIMRA_STDCALL nimra_processor_id_from_file(const char* path, 
     return StatusCall([&] {
         CheckOut(id);
         *id = nimra_hardware::ProcessorID(*ReaderOfFile(path));
+    });
+}
+
+extern "C" int32_t NIMRA_STDCALL nimra_machine_id(char* buffer, int32_t size) {
+    return StatusCall([&] {
+        CheckBuffer(buffer, size);
+        const TComForCall com;
+        PutText(MachineIdOf(usmbios::TSMBios(true)), buffer, size);
+    });
+}
+
+extern "C" int32_t NIMRA_STDCALL nimra_machine_id_from_file(const char* path, char* buffer, int32_t size) {
+    return StatusCall([&] {
+        CheckBuffer(buffer, size);
+        PutText(MachineIdOf(*ReaderOfFile(path)), buffer, size);
     });
 }
 

@@ -17,6 +17,7 @@
 #include "common/fingerprint_model.h"
 #include "hardware_api/hardware_api.h"
 #include "smbios/describe/walk.h"
+#include "smbios/identity/identity.h"
 #include "smbios/errors.h"
 #include "platform/live_table.h"
 #include "support/builder.h"
@@ -348,4 +349,38 @@ TEST(StatusExports, ShareNoStateWithTheFixedExports) {
     get_hash(&again);
     EXPECT_EQ(again.Data, kept.Data);  // the same machine: the same kept buffer
     EXPECT_EQ(Bytes(kept.Data, kept.Data + 133), keptBytes);
+}
+
+// The machine ID of every fixture, from the machine and from its file, as the
+// identity report computes it; none, and nothing written, for the virtual
+// machines; a short buffer and misuse as statuses.
+TEST(StatusExports, MachineId) {
+    for (const std::string& name : FixtureNames()) {
+        SCOPED_TRACE(name);
+        const Fixture f = LoadFixture(name);
+        const auto expected =
+            usmbios::identity::IdentityOf(f.Table, f.Header.SMBIOSMajorVersion, f.Header.SMBIOSMinorVersion).MachineId;
+        const TMachine machine(f.Table, f.Header.SMBIOSMajorVersion, f.Header.SMBIOSMinorVersion);
+        char local[65], fromFile[65];
+        std::memset(fromFile, 'x', sizeof fromFile);
+        const int32_t status = nimra_machine_id(local, sizeof local);
+        EXPECT_EQ(status, expected ? NIMRA_STATUS_OK : NIMRA_STATUS_NO_MACHINE_ID) << LastError();
+        const std::string path = FixturesDir() + "/tables/" + name + ".rsmb";
+        EXPECT_EQ(nimra_machine_id_from_file(path.c_str(), fromFile, sizeof fromFile), status);
+        if (expected) {
+            EXPECT_EQ(std::string(local), *expected);
+            EXPECT_EQ(std::string(fromFile), *expected);
+        } else {
+            EXPECT_EQ(fromFile[0], 'x');
+            EXPECT_EQ(LastError().rfind("No machine ID: no stable component is usable", 0), 0u) << LastError();
+        }
+    }
+    const std::string path = FixturesDir() + "/tables/asus-ux305la.rsmb";
+    char shortBuffer[64];
+    std::memset(shortBuffer, 'x', sizeof shortBuffer);
+    EXPECT_EQ(nimra_machine_id_from_file(path.c_str(), shortBuffer, sizeof shortBuffer), NIMRA_STATUS_BUFFER_TOO_SMALL);
+    EXPECT_EQ(shortBuffer[0], 'x');
+    EXPECT_EQ(nimra_machine_id_from_file(path.c_str(), nullptr, 65), NIMRA_STATUS_BAD_ARGUMENT);
+    EXPECT_EQ(nimra_machine_id_from_file(nullptr, shortBuffer, sizeof shortBuffer), NIMRA_STATUS_BAD_ARGUMENT);
+    EXPECT_EQ(nimra_machine_id(shortBuffer, -1), NIMRA_STATUS_BAD_ARGUMENT);
 }

@@ -23,6 +23,7 @@
 #include "stdcall_call.h"
 #include "support/builder.h"
 #include "support/entry_points.h"
+#include "smbios/identity/identity.h"
 #include "support/fixtures.h"
 
 using nimra_dll_test::TServe;
@@ -38,7 +39,8 @@ const struct {
 } kStatusExports[] = {
     {"nimra_fingerprint", 12, 3},          {"nimra_fingerprint_from_file", 13, 4},
     {"nimra_processor_id", 14, 1},         {"nimra_processor_id_from_file", 15, 2},
-    {"nimra_last_error", 16, 2},
+    {"nimra_last_error", 16, 2},           {"nimra_machine_id", 17, 2},
+    {"nimra_machine_id_from_file", 18, 3},
 };
 
 // The DLL, its status exports called the way a host of any language calls them.
@@ -73,6 +75,12 @@ public:
     int32_t ProcessorId(int64_t* Id) const { return Call("nimra_processor_id", {Arg(Id)}); }
     int32_t ProcessorIdFromFile(const std::string& Path, int64_t* Id) const {
         return Call("nimra_processor_id_from_file", {Arg(Path.c_str()), Arg(Id)});
+    }
+    int32_t MachineId(char* Buffer, int32_t Size) const {
+        return Call("nimra_machine_id", {Arg(Buffer), uint32_t(Size)});
+    }
+    int32_t MachineIdFromFile(const std::string& Path, char* Buffer, int32_t Size) const {
+        return Call("nimra_machine_id_from_file", {Arg(Path.c_str()), Arg(Buffer), uint32_t(Size)});
     }
     std::string LastError() const {
         char text[4096];
@@ -172,6 +180,35 @@ TEST(DllStatusExports, FixturesInEveryDumpFormGiveGetHashBytes) {
         }
     }
     EXPECT_GT(compared, 0);
+}
+
+// The machine ID of every fixture, from the machine and from its file, as the
+// identity report computes it; none for the virtual machines.
+TEST(DllStatusExports, MachineIdOfEveryFixture) {
+    TDll dll;
+    ASSERT_NE(dll.Module(), nullptr);
+    for (const auto& name : nimra_test::FixtureNames()) {
+        SCOPED_TRACE(name);
+        const auto fixture = nimra_test::LoadFixture(name);
+        const auto expected = usmbios::identity::IdentityOf(fixture.Table, fixture.Header.SMBIOSMajorVersion,
+                                                            fixture.Header.SMBIOSMinorVersion)
+                                  .MachineId;
+        TServe serve(name);
+        char local[65], fromFile[65];
+        std::memset(fromFile, 'x', sizeof fromFile);
+        const int32_t status = dll.MachineId(local, sizeof local);
+        EXPECT_EQ(status, expected ? NIMRA_STATUS_OK : NIMRA_STATUS_NO_MACHINE_ID) << dll.LastError();
+        EXPECT_EQ(dll.MachineIdFromFile(nimra_test::FixturesDir() + "/tables/" + name + ".rsmb", fromFile,
+                                        sizeof fromFile),
+                  status);
+        if (expected) {
+            EXPECT_EQ(std::string(local), *expected);
+            EXPECT_EQ(std::string(fromFile), *expected);
+        } else {
+            EXPECT_EQ(fromFile[0], 'x');  // nothing written
+            EXPECT_EQ(dll.LastError().rfind("No machine ID: ", 0), 0u);
+        }
+    }
 }
 
 // The kinds of failure a Windows host meets, with their messages.
