@@ -54,7 +54,8 @@ for mib in $sizes; do printf '%18s' "$mib MiB"; done
 printf '%18s' "processors"
 echo
 make_processors "$work/processors.dump"
-for mode in "" "--json" "--list" "--list --json" "--type 4" "--hash" "--hash --json" "--save"; do
+for mode in "" "--json" "-u" "-q" "--classes" "--classes --json" "--list" "--list --json" "--type 4" \
+  "--hash" "--hash --json" "--identity" "--save"; do
   printf '%-22s' "${mode:-(default)}"
   for mib in $sizes processors; do
     dump="$work/zero-$mib.dump"

@@ -15,7 +15,9 @@
 #include <windows.h>
 
 int wmain(int argc, wchar_t** argv) {
-    // UTF-8 bytes, unchanged line ends: the same output as on Linux.
+    // UTF-8 bytes, unchanged line ends: the same output as on Linux; standard
+    // input (--file -) is bytes too.
+    _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
     SetConsoleOutputCP(CP_UTF8);
