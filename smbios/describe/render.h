@@ -16,7 +16,8 @@ namespace usmbios::describe {
 void RenderText(const TStructure& Structure, std::string& Out);
 
 // The structure as one JSON object: handle (and handleHex), type, length,
-// offset, name, then sections[] of {title, fields[]}; a field has name and
+// offset, truncated (true only for a structure the table's end cuts off),
+// name, then sections[] of {title, fields[]}; a field has name and
 // text, and where present raw/value as numbers with decimal string twins
 // (rawString, valueString), unit, items[] and children[].
 void RenderJson(const TStructure& Structure, std::string& Out);

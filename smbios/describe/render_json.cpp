@@ -125,6 +125,7 @@ void RenderJson(const TStructure& Structure, std::string& Out) {
     Out += std::to_string(Structure.Length);
     Out += ",\"offset\":";
     Out += std::to_string(Structure.Offset);
+    if (Structure.Truncated) Out += ",\"truncated\":true";
     Out += ",\"name\":";
     AppendJsonString(Out, Structure.Name());
     Out += ",\"sections\":[";

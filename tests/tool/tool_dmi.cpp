@@ -109,6 +109,8 @@ TEST(ToolDmi, DumpFilesMatchTheOracle) {
         {"3.x, stops at the end of table", DumpFile(nimra_test::EntryPoint3(3, 2, n, 0x20, 1), table)},
         {"3.x, broken length", DumpFile(nimra_test::EntryPoint3(3, 0, n + 6, 0x20), Join({kOem, {0xC1, 0x02, 0, 0, 0, 0}}))},
         {"legacy _DMI_", DumpFile(legacy, table)},
+        {"3.x, cut off by the table's end", DumpFile(nimra_test::EntryPoint3(3, 0, 14, 0x20),
+                                                    Join({kOem, {0xC0, 0x06, 0x05, 0x00, 0x01}}))},
         {"table away from 20h", [&] {
              Bytes f = DumpFile(Entry2(2, 4, n, 3, 0x40), Bytes(0x20, 0));
              f.insert(f.end(), table.begin(), table.end());
@@ -118,7 +120,8 @@ TEST(ToolDmi, DumpFilesMatchTheOracle) {
     };
     // (The end-of-table structure is left to its description's own tests.)
     const std::vector<std::vector<std::string>> modes = {{"-q"}, {"-u"}, {"-u", "-q"}, {"-t", "192"}, {"-H", "5"},
-                                                         {"--oem-string", "1"}, {"--oem-string", "count"}};
+                                                         {"--oem-string", "1"}, {"--oem-string", "count"},
+                                                         {"-s", "bios-vendor"}};
     for (const auto& c : cases) {
         const std::string file = scratch.File("dmi.bin");
         WriteBytes(file, c.File);

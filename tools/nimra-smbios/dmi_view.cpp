@@ -264,6 +264,10 @@ bool WriteDescription(const TDmiTable& Table, const TViewOptions& O, TOutputSink
             // A structure cut off by the table's end leaves a blank line even unshown.
             if (s->Truncated && !O.Json) piece = "\n";
             else if (s->Type() == 1) walk.Describe(*s);
+        } else if (s->Truncated && O.Quiet && !O.Json) {
+            // Quiet, a cut-off structure is a blank line, after its handle line in -u.
+            if (O.RawDump) HandleLine(piece, s->Handle(), s->Type(), s->Length());
+            piece += '\n';
         } else if (O.RawDump && !s->Truncated) {
             RenderRaw(*s, O.Json, piece);
             // A fixed-up length is said here too, the structure shown raw.
@@ -324,6 +328,7 @@ void WriteStringValues(const TDmiTable& Table, const TStringKeyword& Keyword, bo
         TDmiWalk walk(Table);
         while (auto s = walk.Next()) {
             if (s->Type() == 127) break;
+            if (s->Truncated && !Json) out += '\n';  // as after any cut-off structure
             if (s->Type() != Keyword.Type && s->Type() != 1) continue;
             const d::TStructure described = walk.Describe(*s);
             if (s->Type() != Keyword.Type) continue;
@@ -356,7 +361,8 @@ void WriteOemString(const TDmiTable& Table, uint8_t Number, bool Count, bool Jso
         TDmiWalk walk(Table);
         while (auto s = walk.Next()) {
             if (s->Type() == 127) break;
-            if (s->Type() != 11 || s->Length() < 5) continue;
+            if (s->Truncated && !Json) out += '\n';  // as after any cut-off structure
+            if (s->Type() != 11 || s->Length() < 5 || s->Truncated) continue;
             const auto strings = StringsOf(*s);
             std::string value;
             if (Count) {
