@@ -3,6 +3,7 @@
 
   json_schema.py --tool NIMRA_SMBIOS --schema SCHEMA --fixtures DIR
 
+Each fixture's JSON also rebuilds its text form line for line.
 Modes: the full described view, -u, -q -t 17, -s system-uuid, --oem-string
 count, --dump-bin, --identity, and --diff of each fixture against the next. Exits 1 on any document that does not parse or validate.
 """
@@ -14,6 +15,31 @@ import sys
 import tempfile
 
 import jsonschema
+
+
+def text_of(doc):
+    """The text form's structure lines rebuilt from a described JSON document
+    (trailing spaces dropped: JSON does not tell "Name:" from "Name: ")."""
+    lines = []
+
+    def field(f, depth):
+        if f["name"] or f["text"]:
+            lines.append("\t" * depth + f["name"] + (":" if f["name"] else "") +
+                         (" " if f["name"] and f["text"] else "") + f["text"])
+        lines.extend("\t" * (depth + 1) + item for item in f.get("items", []))
+        for child in f.get("children", []):
+            field(child, depth + 1)
+
+    for s in doc["structures"]:
+        lines.append("Handle %s, DMI type %d, %d bytes" % (s["handleHex"], s["type"], s["length"]))
+        if s.get("truncated"):
+            lines.append("\t<TRUNCATED>")
+        for section in s["sections"]:
+            lines.append(section["title"])
+            for f in section["fields"]:
+                field(f, 1)
+        lines.append("")
+    return [line.rstrip(" ") for line in lines]
 
 
 def main():
@@ -48,6 +74,19 @@ def main():
                 if errors:
                     failures += 1
                     print("%s: %s at %s" % (label, errors[0].message[:300], list(errors[0].path)))
+            # The JSON carries everything the text shows, in the same order.
+            text = subprocess.run([args.tool, "--file", path], stdout=subprocess.PIPE).stdout.decode("latin-1")
+            doc = json.loads(subprocess.run([args.tool, "--file", path, "--json"], stdout=subprocess.PIPE).stdout)
+            start = text.find("\nHandle 0x")
+            expected = [line.rstrip(" ") for line in text[start + 1:].split("\n")[:-1]] if start >= 0 else []
+            rebuilt = [line.encode("utf-8").decode("latin-1") for line in text_of(doc)]
+            documents += 1
+            if rebuilt != expected:
+                failures += 1
+                first = next((i for i, (a, b) in enumerate(zip(rebuilt, expected)) if a != b),
+                             min(len(rebuilt), len(expected)))
+                print("%s: the JSON's fields differ from the text at line %d: %r against %r"
+                      % (name, first, rebuilt[first:first + 1], expected[first:first + 1]))
     print("%d documents, %d invalid" % (documents, failures))
     return 1 if failures else 0
 
