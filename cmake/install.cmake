@@ -1,7 +1,8 @@
 # Install rules and the CMake package: find_package(nimra-hardware-api) gives
 # nimra::smbios (static reader library) and nimra::hardware-api (the shared
 # library: the DLL with its import library libnimra-hardware-api.dll.a on
-# Windows, libnimra-hardware-api.so on Linux).
+# Windows, libnimra-hardware-api.so on Linux) and nimra::describe (the
+# description layer, static).
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -11,7 +12,8 @@ set_target_properties(nimra_platform PROPERTIES EXPORT_NAME smbios-platform)
 set_target_properties(nimra_reader PROPERTIES EXPORT_NAME smbios-reader)
 set_target_properties(nimra_decoders PROPERTIES EXPORT_NAME smbios-decoders)
 set_target_properties(usmbios PROPERTIES EXPORT_NAME smbios)
-install(TARGETS usmbios nimra_decoders nimra_reader nimra_platform nimra_base nimra-hardware-api
+set_target_properties(nimra_describe PROPERTIES EXPORT_NAME describe)
+install(TARGETS usmbios nimra_decoders nimra_reader nimra_platform nimra_base nimra_describe nimra-hardware-api
   EXPORT nimra-hardware-api-targets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
@@ -20,16 +22,25 @@ install(FILES
   ${PROJECT_SOURCE_DIR}/base/types.h
   ${PROJECT_SOURCE_DIR}/base/errors.h
   ${PROJECT_SOURCE_DIR}/base/export.h
+  ${PROJECT_SOURCE_DIR}/base/record_fields.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/base)
 install(FILES
   ${PROJECT_SOURCE_DIR}/smbios/smbios.h
   ${PROJECT_SOURCE_DIR}/smbios/types.h
   ${PROJECT_SOURCE_DIR}/smbios/information.h
   ${PROJECT_SOURCE_DIR}/smbios/reader.h
+  ${PROJECT_SOURCE_DIR}/smbios/wrapped_types.h
   ${PROJECT_SOURCE_DIR}/smbios/errors.h
   ${PROJECT_SOURCE_DIR}/smbios/dump_recognition.h
   ${PROJECT_SOURCE_DIR}/smbios/export.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/smbios)
+install(FILES
+  ${PROJECT_SOURCE_DIR}/smbios/describe/describe.h
+  ${PROJECT_SOURCE_DIR}/smbios/describe/walk.h
+  ${PROJECT_SOURCE_DIR}/smbios/describe/table.h
+  ${PROJECT_SOURCE_DIR}/smbios/describe/render.h
+  ${PROJECT_SOURCE_DIR}/smbios/describe/reader_table.h
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/smbios/describe)
 install(FILES ${PROJECT_SOURCE_DIR}/hardware_api/hardware_api.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/hardware_api)
 if(WIN32)
