@@ -13,6 +13,7 @@
 #include "file_support.h"
 #include "platform/file_io.h"
 #include "smbios/detail/test_seam.h"
+#include "smbios/dump_recognition.h"
 #include "platform/live_table.h"
 
 using namespace usmbios;
@@ -61,6 +62,8 @@ TEST(UnsizedInputs, DevicesEndAtTheLimitWithTheUsualMessages) {
         EXPECT_EQ(Outcome([&](TSMBios& r) { r.LoadFromDmidecodeDump(device); }),
                   "SMBIOS information not found in file " + name);
         EXPECT_EQ(Outcome([&](TSMBios& r) { r.LoadFromKernelTables(device, u""); }), "Stream read error");
+        // Any form: read once up to the limit, and a device goes on beyond it.
+        EXPECT_EQ(Outcome([&](TSMBios& r) { LoadAnyDumpForm(r, fs::path(name)); }), "Stream read error");
         // A 3.x entry point's maximum of 4 GiB does not lift the limit.
         EXPECT_EQ(Outcome([&](TSMBios& r) { r.LoadFromKernelTables(device, U16(dir / u"ep3")); }),
                   "Stream read error");
