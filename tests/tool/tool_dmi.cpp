@@ -174,6 +174,16 @@ TEST(ToolDmi, MemoryImages) {
               std::string::npos)
         << run.Out;
 
+    // An entry point across the boundary of the search's 1 MiB pieces.
+    Bytes big(0x200100, 0);
+    const Bytes across = Entry2(2, 5, n, 2, 0x100);
+    std::copy(across.begin(), across.end(), big.begin() + 0x1FFFF0);
+    std::copy(table.begin(), table.end(), big.begin() + 0x100);
+    WriteBytes(file, big);
+    run = RunTool({"-d", file, "-u"});
+    EXPECT_NE(run.Out.find("SMBIOS 2.5 present.\n2 structures occupying 15 bytes.\nTable at 0x00000100.\n\nHandle 0x0005"),
+              std::string::npos) << run.Out;
+
     // Anchors with a wrong checksum or length are passed over.
     Bytes bad = Entry2(2, 4, n, 0x40, 2);
     bad[0x15] ^= 1;

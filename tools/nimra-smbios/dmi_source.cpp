@@ -56,22 +56,9 @@ void FixVersion(TDmiEntryPoint& Ep) {
     Ep.Minor = fixed;
 }
 
-// The table of Ep in File: at its address as a file offset, or (Behind set)
-// directly behind the entry point at EntryOffset.
-void TakeTable(TDmiTable& Out, const std::vector<uint8_t>& File, size_t EntryOffset, bool MayReadBehind,
-               const std::string& Path) {
+// Out.Owned as the table of Out.Entry.
+void SetTable(TDmiTable& Out) {
     const TDmiEntryPoint& ep = *Out.Entry;
-    uint64_t at = ep.TableAddress;
-    if (at >= File.size() && MayReadBehind) {
-        at = EntryOffset + ep.Bytes.size();
-        Out.Notes.push_back("# Table address " + Hex8(ep.TableAddress) + " lies outside " + Path +
-                            "; reading the table stored behind the entry point at " + Hex8(at) + ".");
-    }
-    if (at < File.size()) {
-        const size_t n = static_cast<size_t>(std::min<uint64_t>(ep.TableLength, File.size() - at));
-        Out.Owned.assign(File.begin() + static_cast<std::ptrdiff_t>(at),
-                         File.begin() + static_cast<std::ptrdiff_t>(at + n));
-    }
     Out.Table.Bytes = Out.Owned;
     Out.Table.Major = ep.Major;
     Out.Table.Minor = ep.Minor;
@@ -129,7 +116,16 @@ TDmiTable ReadDmidecodeDump(const std::string& Path) {
     out.Source = {"dmidecode dump file", Path, ""};
     const std::vector<uint8_t> file = ReadWholeFile(Path);
     out.Entry = ParseDmiEntryPoint(std::span<const uint8_t>(file).first(std::min<size_t>(file.size(), 0x20)));
-    if (out.Entry) TakeTable(out, file, 0, false, Path);
+    if (out.Entry) {
+        // The table at the address the entry point names, as a file offset.
+        const uint64_t at = out.Entry->TableAddress;
+        if (at < file.size()) {
+            const size_t n = static_cast<size_t>(std::min<uint64_t>(out.Entry->TableLength, file.size() - at));
+            out.Owned.assign(file.begin() + static_cast<std::ptrdiff_t>(at),
+                             file.begin() + static_cast<std::ptrdiff_t>(at + n));
+        }
+        SetTable(out);
+    }
     return out;
 }
 
@@ -138,28 +134,66 @@ TDmiTable ReadMemoryImage(const std::string& Path) {
     out.SourceLine = "Scanning " + Path + " for entry point.";
     out.Source = {"memory or firmware image", Path, ""};
     out.ShowAddress = true;
-    const std::vector<uint8_t> file = ReadWholeFile(Path);
-    const std::span<const uint8_t> bytes(file);
-    // Where firmware keeps the entry point in memory first, then anywhere.
-    const auto search = [&](size_t From, size_t To, bool Sm3) -> std::optional<size_t> {
-        for (size_t at = From; at + 16 <= To; at += 16) {
-            const bool anchor = Sm3 ? std::memcmp(&file[at], "_SM3_", 5) == 0
-                                    : std::memcmp(&file[at], "_SM_", 4) == 0 || std::memcmp(&file[at], "_DMI_", 5) == 0;
+    std::ifstream in(std::filesystem::path(Utf8ToUtf16(Path)), std::ios::binary);
+    if (!in) throw usmbios::EFileOpenError("Cannot open file \"" + Path + "\". " + std::strerror(errno));
+    // Count bytes at Offset, fewer at the end of the file (or of a device); read
+    // in pieces, so that a length no file holds costs no memory.
+    const auto readAt = [&](uint64_t Offset, uint64_t Count) {
+        std::vector<uint8_t> bytes;
+        in.clear();
+        if (!in.seekg(static_cast<std::streamoff>(Offset))) return bytes;
+        while (bytes.size() < Count) {
+            const size_t piece = static_cast<size_t>(std::min<uint64_t>(Count - bytes.size(), 1 << 20));
+            const size_t have = bytes.size();
+            bytes.resize(have + piece);
+            in.read(reinterpret_cast<char*>(bytes.data() + have), static_cast<std::streamsize>(piece));
+            const auto got = static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0));
+            bytes.resize(have + got);
+            if (got < piece) break;
+        }
+        return bytes;
+    };
+    // The first valid entry point of Bytes (read at Base) on a 16-byte boundary
+    // below Limit; "_SM3_" ones only, or "_SM_" and "_DMI_" ones.
+    const auto search = [&](const std::vector<uint8_t>& Bytes, uint64_t Base, size_t Limit,
+                            bool Sm3) -> std::optional<std::pair<uint64_t, TDmiEntryPoint>> {
+        for (size_t i = 0; i + 16 <= Bytes.size() && i < Limit; i += 16) {
+            const uint8_t* p = &Bytes[i];
+            const bool anchor = Sm3 ? std::memcmp(p, "_SM3_", 5) == 0
+                                    : std::memcmp(p, "_SM_", 4) == 0 || std::memcmp(p, "_DMI_", 5) == 0;
             if (!anchor) continue;
-            if (auto ep = ParseDmiEntryPoint(bytes.subspan(at, std::min<size_t>(0x20, file.size() - at)))) {
-                out.Entry = std::move(ep);
-                return at;
-            }
+            const auto candidate = std::span<const uint8_t>(Bytes).subspan(i, std::min<size_t>(0x20, Bytes.size() - i));
+            if (auto ep = ParseDmiEntryPoint(candidate)) return std::make_pair(Base + i, std::move(*ep));
         }
         return std::nullopt;
     };
-    std::optional<size_t> at;
-    const size_t windowEnd = std::min<size_t>(file.size(), 0x100000);
+    // Where firmware keeps the entry point in memory first, then the whole
+    // file in chunks (overlapping by an entry point's length), "_SM3_" first.
+    std::optional<std::pair<uint64_t, TDmiEntryPoint>> found;
+    const std::vector<uint8_t> window = readAt(0xF0000, 0x10000);
     for (const bool sm3 : {true, false})
-        if (!at && file.size() > 0xF0000) at = search(0xF0000, windowEnd, sm3);
-    for (const bool sm3 : {true, false})
-        if (!at) at = search(0, file.size(), sm3);
-    if (at) TakeTable(out, file, *at, true, Path);
+        if (!found) found = search(window, 0xF0000, window.size(), sm3);
+    constexpr size_t kChunk = 1 << 20;
+    std::optional<std::pair<uint64_t, TDmiEntryPoint>> legacy;
+    for (uint64_t base = 0; !found; base += kChunk) {
+        const std::vector<uint8_t> chunk = readAt(base, kChunk + 0x20);
+        if (chunk.empty()) break;
+        found = search(chunk, base, kChunk, true);
+        if (!legacy) legacy = search(chunk, base, kChunk, false);
+        if (chunk.size() < kChunk + 0x20) break;
+    }
+    if (!found) found = std::move(legacy);
+    if (!found) return out;
+    out.Entry = std::move(found->second);
+    const TDmiEntryPoint& ep = *out.Entry;
+    out.Owned = readAt(ep.TableAddress, ep.TableLength);
+    if (out.Owned.empty() && ep.TableLength != 0) {
+        const uint64_t behind = found->first + ep.Bytes.size();
+        out.Notes.push_back("# Table address " + Hex8(ep.TableAddress) + " lies outside " + Path +
+                            "; reading the table stored behind the entry point at " + Hex8(behind) + ".");
+        out.Owned = readAt(behind, ep.TableLength);
+    }
+    SetTable(out);
     return out;
 }
 
