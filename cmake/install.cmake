@@ -1,62 +1,81 @@
-# Install rules and the CMake package: find_package(nimra-hardware-api) gives
-# nimra::smbios (static reader library) and nimra::hardware-api (the shared
-# library: the DLL with its import library libnimra-hardware-api.dll.a on
-# Windows, libnimra-hardware-api.so on Linux) and nimra::describe (the
-# description layer, static).
-include(GNUInstallDirs)
+# Install rules and the CMake package. find_package(nimra-hardware-api) gives
+# the same targets add_subdirectory does:
+#   nimra::smbios        the reader, static (its layers come along)
+#   nimra::describe      the description layer, static
+#   nimra::identity      the machine identity over the description layer, static
+#   nimra::hardware-api  the shared library of the flat exports: nimra-hardware-api.dll
+#                        with its import libraries on Windows, libnimra-hardware-api.so.1
+#                        on Linux
+# Install components: runtime (the shared library), tool (nimra-smbios, its
+# manual page and completion) and dev (headers, static and import libraries,
+# CMake and pkg-config files).
 include(CMakePackageConfigHelpers)
 
-# nimra::smbios is the reader's layers, each a static library of its own.
+set(NIMRA_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/nimra-hardware-api)
+set(NIMRA_STATIC_PARTS nimra_identity nimra_describe nimra_decoders nimra_reader nimra_platform nimra_base)
+
+# Each static layer keeps its own archive; the exported names say what they are.
 set_target_properties(nimra_base PROPERTIES EXPORT_NAME smbios-base)
 set_target_properties(nimra_platform PROPERTIES EXPORT_NAME smbios-platform)
 set_target_properties(nimra_reader PROPERTIES EXPORT_NAME smbios-reader)
 set_target_properties(nimra_decoders PROPERTIES EXPORT_NAME smbios-decoders)
 set_target_properties(usmbios PROPERTIES EXPORT_NAME smbios)
 set_target_properties(nimra_describe PROPERTIES EXPORT_NAME describe)
-install(TARGETS usmbios nimra_decoders nimra_reader nimra_platform nimra_base nimra_describe nimra-hardware-api
+set_target_properties(nimra_identity PROPERTIES EXPORT_NAME identity)
+if(NOT WIN32)
+  # libnimra-hardware-api.so.1 (SONAME) -> .so.1.0.0, and the .so link to build against.
+  set_target_properties(nimra-hardware-api PROPERTIES
+    VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+endif()
+
+install(TARGETS usmbios ${NIMRA_STATIC_PARTS} nimra-hardware-api
   EXPORT nimra-hardware-api-targets
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES
-  ${PROJECT_SOURCE_DIR}/base/types.h
-  ${PROJECT_SOURCE_DIR}/base/errors.h
-  ${PROJECT_SOURCE_DIR}/base/export.h
-  ${PROJECT_SOURCE_DIR}/base/record_fields.h
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/base)
-install(FILES
-  ${PROJECT_SOURCE_DIR}/smbios/smbios.h
-  ${PROJECT_SOURCE_DIR}/smbios/types.h
-  ${PROJECT_SOURCE_DIR}/smbios/information.h
-  ${PROJECT_SOURCE_DIR}/smbios/reader.h
-  ${PROJECT_SOURCE_DIR}/smbios/wrapped_types.h
-  ${PROJECT_SOURCE_DIR}/smbios/errors.h
-  ${PROJECT_SOURCE_DIR}/smbios/dump_recognition.h
-  ${PROJECT_SOURCE_DIR}/smbios/export.h
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/smbios)
-install(FILES
-  ${PROJECT_SOURCE_DIR}/smbios/describe/describe.h
-  ${PROJECT_SOURCE_DIR}/smbios/describe/walk.h
-  ${PROJECT_SOURCE_DIR}/smbios/describe/table.h
-  ${PROJECT_SOURCE_DIR}/smbios/describe/render.h
-  ${PROJECT_SOURCE_DIR}/smbios/describe/reader_table.h
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/smbios/describe)
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT dev
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
+  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+
+# The headers of every layer a public header may include.
+foreach(layer base platform smbios)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/${layer}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${layer}
+    COMPONENT dev FILES_MATCHING PATTERN "*.h")
+endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/hardware_api/hardware_api.h
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/hardware_api)
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/hardware_api COMPONENT dev)
 if(WIN32)
   # The import library for MSVC-style linkers and the module-definition file.
   install(FILES ${NIMRA_MSVC_IMPLIB} ${PROJECT_SOURCE_DIR}/hardware_api/nimra-hardware-api.def
-    DESTINATION ${CMAKE_INSTALL_LIBDIR})
+    DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
 endif()
 
 install(EXPORT nimra-hardware-api-targets NAMESPACE nimra::
-  DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/nimra-hardware-api)
+  DESTINATION ${NIMRA_CMAKE_DIR} COMPONENT dev)
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/nimra-hardware-api-config.cmake.in
   ${PROJECT_BINARY_DIR}/nimra-hardware-api-config.cmake
-  INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/nimra-hardware-api)
+  INSTALL_DESTINATION ${NIMRA_CMAKE_DIR})
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/nimra-hardware-api-config-version.cmake
   COMPATIBILITY SameMajorVersion)
 install(FILES
   ${PROJECT_BINARY_DIR}/nimra-hardware-api-config.cmake
   ${PROJECT_BINARY_DIR}/nimra-hardware-api-config-version.cmake
-  DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/nimra-hardware-api)
+  DESTINATION ${NIMRA_CMAKE_DIR} COMPONENT dev)
+
+# pkg-config: nimra-smbios (the static reader and description layers) and
+# nimra-hardware-api (the flat exports). The prefix is found from the .pc
+# file's own place, so an installed tree works wherever it is moved.
+file(RELATIVE_PATH NIMRA_PC_TO_PREFIX "/prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/prefix")
+set(NIMRA_PC_PREFIX "\${pcfiledir}/${NIMRA_PC_TO_PREFIX}")
+string(REGEX REPLACE "/$" "" NIMRA_PC_PREFIX "${NIMRA_PC_PREFIX}")
+set(NIMRA_PC_STATIC_LIBS "")
+foreach(part ${NIMRA_STATIC_PARTS})
+  string(APPEND NIMRA_PC_STATIC_LIBS " -l${part}")
+endforeach()
+set(NIMRA_PC_PRIVATE_LIBS "")
+if(WIN32)
+  set(NIMRA_PC_PRIVATE_LIBS "-lole32 -loleaut32 -luuid")
+endif()
+foreach(pc nimra-smbios nimra-hardware-api)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/${pc}.pc.in ${PROJECT_BINARY_DIR}/pkgconfig/${pc}.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/${pc}.pc
+    DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
+endforeach()

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Builds every target and runs every test:
 #   native (gcc), native under AddressSanitizer + UndefinedBehaviorSanitizer,
-#   the 32-bit Windows cross build under Wine, and the bounded fuzz runs (clang).
+#   the 32-bit Windows cross build under Wine (with its zip package), the bounded
+#   fuzz runs (clang), and the packaging suite: README's snippets built against
+#   the source tree and an installed prefix, the Debian packages made and tried.
 # Prints one summary line "N passed, M failed" last; exits non-zero on any failure.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 jobs=$(nproc 2>/dev/null || echo 2)
 
-scripts/deps.sh || { echo "dependency installation failed"; echo "0 passed, 1 failed"; exit 1; }
+scripts/deps.sh test || { echo "dependency installation failed"; echo "0 passed, 1 failed"; exit 1; }
 
 export WINEDEBUG=-all
 export WINEPREFIX="$root/build/mingw/wineprefix"
@@ -61,9 +63,14 @@ suite sanitize build/asan "-j $jobs --timeout 300" -DCMAKE_BUILD_TYPE=Debug -DNI
 targets="dll_thread_host" suite threads build/tsan "-L threads --timeout 600" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNIMRA_TSAN=ON
 suite windows build/mingw "-j 2 --timeout 600" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake"
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" -DNIMRA_PACKAGE_TESTS=ON
 suite fuzz build/fuzz "-j $jobs -L fuzz --timeout 600" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DNIMRA_FUZZ=ON -DBUILD_TESTING=OFF
+
+# Packaging: a release build for /usr, as a distribution builds it (the tool
+# linked dynamically), without the unit tests.
+suite packages build/package "-j 2 --timeout 900" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+  -DNIMRA_BUILD_TESTS=OFF -DNIMRA_PACKAGE_TESTS=ON -DNIMRA_STATIC_TOOL=OFF
 
 for note in "${fail_notes[@]}"; do echo "FAILED: $note"; done
 echo "$passed passed, $failed failed"

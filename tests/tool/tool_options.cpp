@@ -88,7 +88,8 @@ TEST(ToolOptions, ErrorsAreOneLineWithStatusOne) {
         // Controls in arguments and file names are escaped, never sent to the terminal.
         {{"--bogus\x1B]0;x\x07\n\xC2\x9B"}, "unknown option \"--bogus\\x1B]0;x\\x07\\x0A\\x9B\" (see --help)"},
         {{"--file", scratch.File("e\x1B[2Jx\n.dump")}, "Cannot open file \""},
-        {{"stray"}, "unexpected argument \"stray\""},
+        {{"--sample", "stray"}, "unexpected argument \"stray\""},
+        {{"one.dump", "two.dump"}, "unexpected argument \"two.dump\""},
         {{"--file"}, "--file needs a value (see --help)"},
         {{"--file", ""}, "--file needs a file name"},
         {{"--json=yes", "--sample"}, "--json takes no value"},
@@ -121,6 +122,21 @@ TEST(ToolOptions, ErrorsAreOneLineWithStatusOne) {
     }
     const TRun run = RunTool({"--file", scratch.File("e\x1B[2Jx\n.dump")});
     EXPECT_NE(run.Err.find("e\\x1B[2Jx\\x0A.dump\". "), std::string::npos) << run.Err;
+}
+
+// A plain file name is the source, as --file names it; --diff keeps its NEW.
+TEST(ToolOptions, PlainFileNameMeansFile) {
+    const std::string table = FixtureTable("hyperv-vm");
+    for (const std::vector<std::string>& tail : {std::vector<std::string>{}, {"--list"}, {"-t", "1"}}) {
+        std::vector<std::string> plain{table}, named{"--file", table};
+        plain.insert(plain.end(), tail.begin(), tail.end());
+        named.insert(named.end(), tail.begin(), tail.end());
+        const TRun a = RunTool(plain), b = RunTool(named);
+        EXPECT_EQ(a.Status, 0) << a.Err;
+        EXPECT_EQ(a.Out, b.Out);
+    }
+    const TRun diff = RunTool({"--diff", table, table});
+    EXPECT_EQ(diff.Status, 0) << diff.Err;
 }
 
 TEST(ToolOptions, TypeFilterShowsOnlyThoseTypes) {

@@ -310,8 +310,10 @@ TOptions ParseOptions(const std::vector<std::string>& Args) {
             }
         } else if (p.o.Mode == TMode::Diff && p.o.DiffNew.empty()) {
             p.o.DiffNew = arg;
+        } else if (!p.sourceGiven && p.o.Mode != TMode::Diff) {
+            p.Apply(FindLong("file"), arg);  // a plain file name is --file's
         } else {
-            throw TUsageError("unexpected argument \"" + arg + "\" (use --file PATH for a dump file)");
+            throw TUsageError("unexpected argument \"" + arg + "\" (give one source: --file PATH or PATH)");
         }
     }
     TOptions& o = p.o;

@@ -14,7 +14,7 @@ namespace nimra_tool {
 
 // The --help text (the README quotes it).
 std::string_view HelpText();
-inline constexpr std::string_view kVersion = "1.0.0";
+inline constexpr std::string_view kVersion = NIMRA_VERSION;  // from the file VERSION
 
 // Args: the arguments after the program name (UTF-8 on Windows, the bytes as
 // given on Linux). The output is streamed to Out. Returns 0 on success and 1
