@@ -11,11 +11,11 @@ namespace usmbios {
 struct TEntryPoint {
     uint8_t MajorVersion = 0;
     uint8_t MinorVersion = 0;
-    uint8_t Revision = 0;       // entry point revision (offset 0Ah in both forms)
-    uint8_t DocRevision = 0;    // 3.x: the standard's document revision (offset 09h); 2.x: 0
-    uint32_t TableLength = 0;   // 2.x: exact length; 3.x: maximum table size
+    uint8_t Revision = 0;      // entry point revision (offset 0Ah in both forms)
+    uint8_t DocRevision = 0;   // 3.x: the standard's document revision (offset 09h); 2.x: 0
+    uint32_t TableLength = 0;  // 2.x: exact length; 3.x: maximum table size
     uint64_t TableAddress = 0;
-    bool Is64Bit = false;       // a 3.x entry point
+    bool Is64Bit = false;  // a 3.x entry point
 };
 
 // Parses the entry point at the start of Bytes: anchor, length and checksum must

@@ -48,8 +48,7 @@ public:
 // ErrorCode is the service's status code (an HRESULT on Windows).
 class USMBIOS_API EAutomationError : public ESMBiosError {
 public:
-    EAutomationError(const std::string& Message, int32_t Code)
-        : ESMBiosError(Message), ErrorCode(Code) {}
+    EAutomationError(const std::string& Message, int32_t Code) : ESMBiosError(Message), ErrorCode(Code) {}
     int32_t ErrorCode;
 };
 
@@ -63,9 +62,9 @@ public:
 class USMBIOS_API EIndexOutOfRangeError : public ESMBiosError {
 public:
     EIndexOutOfRangeError(int64_t AIndex, int64_t ACount)
-        : ESMBiosError("Index out of range: index " + std::to_string(AIndex) + ", count " +
-                       std::to_string(ACount)),
-          Index(AIndex), Count(ACount) {}
+        : ESMBiosError("Index out of range: index " + std::to_string(AIndex) + ", count " + std::to_string(ACount)),
+          Index(AIndex),
+          Count(ACount) {}
     int64_t Index;
     int64_t Count;
 };

@@ -22,8 +22,8 @@ void ForEachSetString(const char* Set, const char* End, Visit&& visit) {
     for (int number = 1; End == nullptr || s < End; ++number) {
         if (*s == '\0') return;
         const void* nul = End ? std::memchr(s, 0, static_cast<size_t>(End - s)) : s + std::strlen(s);
-        const size_t length = nul ? static_cast<size_t>(static_cast<const char*>(nul) - s)
-                                  : static_cast<size_t>(End - s);
+        const size_t length =
+            nul ? static_cast<size_t>(static_cast<const char*>(nul) - s) : static_cast<size_t>(End - s);
         if (!visit(number, std::string_view(s, length)) || nul == nullptr) return;
         s += length + 1;
     }

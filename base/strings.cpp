@@ -28,9 +28,7 @@ std::string GetStringFromSet(const void* Data, int32_t Offset, int32_t Number, c
     return NumberedString(Data, Offset, Number, static_cast<const char*>(End));
 }
 
-bool IsBitSet(int32_t Value, uint8_t Bit) {
-    return Bit < 32 && ((static_cast<uint32_t>(Value) >> Bit) & 1u) != 0;
-}
+bool IsBitSet(int32_t Value, uint8_t Bit) { return Bit < 32 && ((static_cast<uint32_t>(Value) >> Bit) & 1u) != 0; }
 
 int32_t SetBitValue(int32_t Value, uint8_t Bit, bool On) {
     if (Bit >= 32) return Value;
@@ -61,6 +59,7 @@ constexpr std::string_view kNotSupported = "Not Supported";
 constexpr std::array<std::string_view, 256> MakeTablesDescr() {
     std::array<std::string_view, 256> t{};
     for (auto& s : t) s = kNotSupported;
+    // clang-format off
     constexpr std::string_view named[43] = {
         "BIOS Information", "System Information", "BaseBoard Information",
         "Enclosure Information", "Processor Information", "Memory Controller Information",
@@ -78,6 +77,7 @@ constexpr std::array<std::string_view, 256> MakeTablesDescr() {
         "IPMI Device Information", "System Power Supply", "Additional Information",
         "Onboard Devices Extended Information", "Management Controller Host Interface",
     };
+    // clang-format on
     for (size_t i = 0; i < 43; ++i) t[i] = named[i];
     t[126] = "Inactive";
     t[127] = "End of Table";

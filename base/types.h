@@ -59,6 +59,7 @@ enum class TSMBiosTablesTypes : uint8_t {
     AdditionalInformation = 40,
     OnboardDevicesExtendedInformation = 41,
     ManagementControllerHostInterface = 42,
+    // clang-format off
     SMBIOSTable43 = 43, SMBIOSTable44 = 44, SMBIOSTable45 = 45, SMBIOSTable46 = 46, SMBIOSTable47 = 47,
     SMBIOSTable48 = 48, SMBIOSTable49 = 49, SMBIOSTable50 = 50, SMBIOSTable51 = 51, SMBIOSTable52 = 52,
     SMBIOSTable53 = 53, SMBIOSTable54 = 54, SMBIOSTable55 = 55, SMBIOSTable56 = 56, SMBIOSTable57 = 57,
@@ -76,8 +77,10 @@ enum class TSMBiosTablesTypes : uint8_t {
     SMBIOSTable113 = 113, SMBIOSTable114 = 114, SMBIOSTable115 = 115, SMBIOSTable116 = 116, SMBIOSTable117 = 117,
     SMBIOSTable118 = 118, SMBIOSTable119 = 119, SMBIOSTable120 = 120, SMBIOSTable121 = 121, SMBIOSTable122 = 122,
     SMBIOSTable123 = 123, SMBIOSTable124 = 124, SMBIOSTable125 = 125,
+    // clang-format on
     Inactive = 126,
-    EndofTable = 127,};
+    EndofTable = 127,
+};
 
 #pragma pack(push, 1)
 
@@ -199,8 +202,7 @@ struct TProcessorInfo {
     uint16_t ProcessorFamily2;
 };
 static_assert(sizeof(TProcessorInfo) == 42 && offsetof(TProcessorInfo, ProcessorID) == 0x08 &&
-              offsetof(TProcessorInfo, L1CacheHandle) == 0x1A &&
-              offsetof(TProcessorInfo, ProcessorFamily2) == 0x28);
+              offsetof(TProcessorInfo, L1CacheHandle) == 0x1A && offsetof(TProcessorInfo, ProcessorFamily2) == 0x28);
 
 struct TMemoryControllerInfo {
     TSmBiosTableHeader Header;
@@ -347,8 +349,7 @@ struct TMemoryDeviceInfo {
     uint16_t ConfiguredVoltage;
 };
 static_assert(sizeof(TMemoryDeviceInfo) == 40 && offsetof(TMemoryDeviceInfo, Size) == 0x0C &&
-              offsetof(TMemoryDeviceInfo, ExtendedSize) == 0x1C &&
-              offsetof(TMemoryDeviceInfo, MinimumVoltage) == 0x22);
+              offsetof(TMemoryDeviceInfo, ExtendedSize) == 0x1C && offsetof(TMemoryDeviceInfo, MinimumVoltage) == 0x22);
 
 struct TMemoryArrayMappedAddress {
     TSmBiosTableHeader Header;
@@ -406,19 +407,19 @@ struct TBatteryInfo {
 static_assert(sizeof(TBatteryInfo) == 26 && offsetof(TBatteryInfo, SBDSManufacturerDate) == 0x12);
 
 // The three probe records share one layout but stay distinct types.
-#define USMBIOS_PROBE_RECORD(Name)        \
-    struct Name {                         \
-        TSmBiosTableHeader Header;        \
-        uint8_t Description;              \
-        uint8_t LocationandStatus;        \
-        uint16_t MaximumValue;            \
-        uint16_t MinimumValue;            \
-        uint16_t Resolution;              \
-        uint16_t Tolerance;               \
-        uint16_t Accuracy;                \
-        uint32_t OEMdefined;              \
-        uint16_t NominalValue;            \
-    };                                    \
+#define USMBIOS_PROBE_RECORD(Name) \
+    struct Name {                  \
+        TSmBiosTableHeader Header; \
+        uint8_t Description;       \
+        uint8_t LocationandStatus; \
+        uint16_t MaximumValue;     \
+        uint16_t MinimumValue;     \
+        uint16_t Resolution;       \
+        uint16_t Tolerance;        \
+        uint16_t Accuracy;         \
+        uint32_t OEMdefined;       \
+        uint16_t NominalValue;     \
+    };                             \
     static_assert(sizeof(Name) == 22 && offsetof(Name, NominalValue) == 0x14)
 
 USMBIOS_PROBE_RECORD(TVoltageProbeInfo);
@@ -490,8 +491,7 @@ static_assert(sizeof(TCacheSRAMTypes) == 1);
 // blocks always do: a zeroed tail follows them); the bounded form never reads at or
 // past End.
 USMBIOS_API std::string GetStringFromSet(const void* Data, int32_t Offset, int32_t Number);
-USMBIOS_API std::string GetStringFromSet(const void* Data, int32_t Offset, int32_t Number,
-                                         const void* End);
+USMBIOS_API std::string GetStringFromSet(const void* Data, int32_t Offset, int32_t Number, const void* End);
 
 // Bit helpers on a 32-bit value; Bit and the bit range run from 0 to 31.
 USMBIOS_API bool IsBitSet(int32_t Value, uint8_t Bit);

@@ -52,8 +52,8 @@ void TSMBios::LoadFromDmidecodeName(const platform::TFileName& Name) {
     // The entry point bounds the read: a 2.x one gives the table's length, a 3.x
     // one its maximum size (the file then holds the table). Of an input of
     // unknown size no more than the limit is taken.
-    const uint64_t limit = file.Size() ? entry->TableLength
-                                       : std::min<uint64_t>(entry->TableLength, platform::kUnsizedInputLimit);
+    const uint64_t limit =
+        file.Size() ? entry->TableLength : std::min<uint64_t>(entry->TableLength, platform::kUnsizedInputLimit);
     bool beyond = false;
     const std::vector<uint8_t> table = platform::ReadUpTo(file, limit, beyond);
     if (entry->Is64Bit ? beyond && limit < entry->TableLength : table.size() < entry->TableLength)
@@ -70,8 +70,7 @@ void TSMBios::LoadFromKernelTables(const std::u16string& TableFile, const std::u
     const platform::TFileName entryPoint = platform::NameOfUtf16(EntryPointFile);
     LoadFromKernelNames(platform::NameOfUtf16(TableFile), EntryPointFile.empty() ? nullptr : &entryPoint);
 }
-void TSMBios::LoadFromKernelPaths(const std::filesystem::path& TableFile,
-                                  const std::filesystem::path& EntryPointFile) {
+void TSMBios::LoadFromKernelPaths(const std::filesystem::path& TableFile, const std::filesystem::path& EntryPointFile) {
     const platform::TFileName entryPoint = platform::NameOfPath(EntryPointFile);
     LoadFromKernelNames(platform::NameOfPath(TableFile), EntryPointFile.empty() ? nullptr : &entryPoint);
 }

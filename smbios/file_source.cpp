@@ -207,8 +207,7 @@ void TSMBios::SaveToName(const platform::TFileName& Name) const {
                                         FRawSMBIOSData.SMBIOSMinorVersion, FRawSMBIOSData.DmiRevision};
     StoreLE32(header + 4, length);
     if (!file.Write(header, sizeof header)) throw EStreamWriteError();
-    if (length != 0 && FRawSMBIOSData.SMBIOSTableData != nullptr &&
-        !file.Write(FRawSMBIOSData.SMBIOSTableData, length))
+    if (length != 0 && FRawSMBIOSData.SMBIOSTableData != nullptr && !file.Write(FRawSMBIOSData.SMBIOSTableData, length))
         throw EStreamWriteError();
     platform::CommitReplacement(file, Name);
 }
@@ -237,7 +236,9 @@ void TSMBios::LoadFromName(const platform::TFileName& Name, bool LoadSMBIOSTable
     Adopt(header, std::move(block), LoadSMBIOSTables);
 }
 
-void TSMBios::FindAndLoadFromFile(const std::u16string& FileName) { FindAndLoadFromName(platform::NameOfUtf16(FileName)); }
+void TSMBios::FindAndLoadFromFile(const std::u16string& FileName) {
+    FindAndLoadFromName(platform::NameOfUtf16(FileName));
+}
 void TSMBios::FindAndLoadFromPath(const std::filesystem::path& FileName) {
     FindAndLoadFromName(platform::NameOfPath(FileName));
 }

@@ -15,8 +15,7 @@ namespace usmbios {
 
 namespace detail {
 
-void TReaderTestSeam::Load(TSMBios& Reader, const TRawSMBIOSData& Header, std::span<const uint8_t> Table,
-                           bool Build) {
+void TReaderTestSeam::Load(TSMBios& Reader, const TRawSMBIOSData& Header, std::span<const uint8_t> Table, bool Build) {
     const auto length = static_cast<uint32_t>(Table.size());
     auto block = AllocateBlock(length);
     if (length) std::memcpy(block.get(), Table.data(), length);
@@ -113,16 +112,13 @@ TSMBios::TSMBios(bool LoadBiosData) {
     }
 }
 
-TSMBios::TSMBios(const std::u16string& RemoteMachine, const std::u16string& UserName,
-                 const std::u16string& Password) {
+TSMBios::TSMBios(const std::u16string& RemoteMachine, const std::u16string& UserName, const std::u16string& Password) {
     Init();
     LoadSMBIOSWMI(RemoteMachine, UserName, Password);
     ListAndBuild();
 }
 
-TSMBios::~TSMBios() {
-    ClearSMBiosTables();
-}
+TSMBios::~TSMBios() { ClearSMBiosTables(); }
 
 void TSMBios::Init() {
     FRawSMBIOSData.SMBIOSTableData = nullptr;
@@ -164,7 +160,10 @@ void TSMBios::ListAndBuild() {
 int32_t TSMBios::GetSMBiosTablesCount() const {
     int32_t count = 0;
     WalkStructures(FRawSMBIOSData.SMBIOSTableData, FRawSMBIOSData.Length, true,
-                   [&](int32_t, const TSmBiosTableHeader&) { ++count; return true; });
+                   [&](int32_t, const TSmBiosTableHeader&) {
+                       ++count;
+                       return true;
+                   });
     return count;
 }
 
@@ -194,8 +193,7 @@ int32_t TSMBios::SearchSMBiosTable(TSMBiosTablesTypes TableType) const {
 
 int32_t TSMBios::GetSMBiosTableNextIndex(TSMBiosTablesTypes TableType, int32_t Offset) const {
     for (const auto& entry : FSMBiosTablesList)
-        if (entry.Header.TableType == static_cast<uint8_t>(TableType) && entry.index > Offset)
-            return entry.index;
+        if (entry.Header.TableType == static_cast<uint8_t>(TableType) && entry.index > Offset) return entry.index;
     return -1;
 }
 
@@ -209,14 +207,13 @@ int32_t TSMBios::GetSMBiosTableEntries(TSMBiosTablesTypes TableType) const {
 
 std::string TSMBios::GetSMBiosString(int32_t Entry, int32_t index) const {
     const uint8_t* data = FRawSMBIOSData.SMBIOSTableData;
-    if (data == nullptr || Entry < 0 || static_cast<uint32_t>(Entry) >= FRawSMBIOSData.Length)
-        return {};
+    if (data == nullptr || Entry < 0 || static_cast<uint32_t>(Entry) >= FRawSMBIOSData.Length) return {};
     return GetStringFromSet(data, Entry, index, data + FRawSMBIOSData.Length);
 }
 
 std::u16string TSMBios::GetSmbiosVersion() const {
-    const std::string text = std::to_string(FRawSMBIOSData.SMBIOSMajorVersion) + "." +
-                             std::to_string(FRawSMBIOSData.SMBIOSMinorVersion);
+    const std::string text =
+        std::to_string(FRawSMBIOSData.SMBIOSMajorVersion) + "." + std::to_string(FRawSMBIOSData.SMBIOSMinorVersion);
     return std::u16string(text.begin(), text.end());
 }
 
@@ -264,13 +261,10 @@ void TSMBios::ReadSMBiosTables() {
                     FSysInfo->RAWSystemInformation = reinterpret_cast<const TSysInfo*>(block + at);
                 break;
 #define USMBIOS_WRAP(Class, Raw, Accessor, Has, Type) \
-    case T::Type:                                     \
-        wrap(F##Accessor, &Class::Raw, at);           \
-        break;
+    case T::Type: wrap(F##Accessor, &Class::Raw, at); break;
                 USMBIOS_WRAPPED_TABLES(USMBIOS_WRAP)
 #undef USMBIOS_WRAP
-            default:
-                break;
+            default: break;
         }
     }
 
@@ -290,8 +284,8 @@ void TSMBios::ReadSMBiosTables() {
         const THandleIndex arrays(FPhysicalMemoryArrayInfo.FItems,
                                   &TPhysicalMemoryArrayInformation::RAWPhysicalMemoryArrayInformation);
         for (auto& device : FMemoryDeviceInfo.FItems)
-            device.PhysicalMemoryArray = Linked(arrays, FPhysicalMemoryArrayInfo.FItems,
-                                                device.RAWMemoryDeviceInfo->PhysicalMemoryArrayHandle);
+            device.PhysicalMemoryArray =
+                Linked(arrays, FPhysicalMemoryArrayInfo.FItems, device.RAWMemoryDeviceInfo->PhysicalMemoryArrayHandle);
     }
 }
 

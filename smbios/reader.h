@@ -24,7 +24,7 @@ class TSMBios;
 namespace detail {
 struct TReaderTestSeam;
 struct TDumpBytes;
-}
+}  // namespace detail
 namespace platform {
 struct TFileName;
 }
@@ -50,12 +50,32 @@ public:
         iterator() = default;
         T* operator*() const { return FItem; }
         T* operator[](difference_type n) const { return FItem + n; }
-        iterator& operator++() { ++FItem; return *this; }
-        iterator operator++(int) { iterator old = *this; ++FItem; return old; }
-        iterator& operator--() { --FItem; return *this; }
-        iterator operator--(int) { iterator old = *this; --FItem; return old; }
-        iterator& operator+=(difference_type n) { FItem += n; return *this; }
-        iterator& operator-=(difference_type n) { FItem -= n; return *this; }
+        iterator& operator++() {
+            ++FItem;
+            return *this;
+        }
+        iterator operator++(int) {
+            iterator old = *this;
+            ++FItem;
+            return old;
+        }
+        iterator& operator--() {
+            --FItem;
+            return *this;
+        }
+        iterator operator--(int) {
+            iterator old = *this;
+            --FItem;
+            return old;
+        }
+        iterator& operator+=(difference_type n) {
+            FItem += n;
+            return *this;
+        }
+        iterator& operator-=(difference_type n) {
+            FItem -= n;
+            return *this;
+        }
         friend iterator operator+(iterator it, difference_type n) { return it += n; }
         friend iterator operator+(difference_type n, iterator it) { return it += n; }
         friend iterator operator-(iterator it, difference_type n) { return it -= n; }
@@ -102,8 +122,7 @@ public:
         LoadDumpAndBuild(FileName);
     }
     // A remote machine's tables through its management service.
-    TSMBios(const std::u16string& RemoteMachine, const std::u16string& UserName,
-            const std::u16string& Password);
+    TSMBios(const std::u16string& RemoteMachine, const std::u16string& UserName, const std::u16string& Password);
     // A string literal must not pick the bool constructor.
     TSMBios(const char*) = delete;
     TSMBios(const char16_t*) = delete;
@@ -141,13 +160,21 @@ public:
     // name reaches the system as its own bytes (UTF-8 or not), on Windows as its
     // wide form. Messages carry the name as the path holds it.
     template <CFilesystemPath TPath>
-    void SaveToFile(const TPath& FileName) const { SaveToPath(FileName); }
+    void SaveToFile(const TPath& FileName) const {
+        SaveToPath(FileName);
+    }
     template <CFilesystemPath TPath>
-    void LoadFromFile(const TPath& FileName, bool LoadSMBIOSTables) { LoadFromPath(FileName, LoadSMBIOSTables); }
+    void LoadFromFile(const TPath& FileName, bool LoadSMBIOSTables) {
+        LoadFromPath(FileName, LoadSMBIOSTables);
+    }
     template <CFilesystemPath TPath>
-    void FindAndLoadFromFile(const TPath& FileName) { FindAndLoadFromPath(FileName); }
+    void FindAndLoadFromFile(const TPath& FileName) {
+        FindAndLoadFromPath(FileName);
+    }
     template <CFilesystemPath TPath>
-    void LoadFromDmidecodeDump(const TPath& FileName) { LoadFromDmidecodePath(FileName); }
+    void LoadFromDmidecodeDump(const TPath& FileName) {
+        LoadFromDmidecodePath(FileName);
+    }
     template <CFilesystemPath TPath>
     void LoadFromKernelTables(const TPath& TableFile, const TPath& EntryPointFile) {
         LoadFromKernelPaths(TableFile, EntryPointFile);
@@ -171,7 +198,7 @@ public:
     // One table and presence flag per wrapped type (wrapped_types.h), e.g.
     // const TInfoTable<TProcessorInformation>& ProcessorInfo() const and
     // bool HasProcessorInfo() const.
-#define USMBIOS_TABLE_ACCESSORS(Class, Raw, Accessor, Has, Type)         \
+#define USMBIOS_TABLE_ACCESSORS(Class, Raw, Accessor, Has, Type)      \
     const TInfoTable<Class>& Accessor() const { return F##Accessor; } \
     bool Has() const { return !F##Accessor.empty(); }
     USMBIOS_WRAPPED_TABLES(USMBIOS_TABLE_ACCESSORS)

@@ -8,6 +8,7 @@
 // all written over this list. BIOS (type 0) and system (type 1) information are
 // single objects beside it (TSMBios::BiosInfo, SysInfo).
 
+// clang-format off
 #define USMBIOS_WRAPPED_TABLES(X)                                                                                  \
     X(TBaseBoardInformation, RAWBaseBoardInformation, BaseBoardInfo, HasBaseBoardInfo, BaseBoardInformation)       \
     X(TEnclosureInformation, RAWEnclosureInformation, EnclosureInfo, HasEnclosureInfo, EnclosureInformation)       \
@@ -46,3 +47,4 @@
       TemperatureProbe)                                                                                            \
     X(TElectricalCurrentProbeInformation, RAWElectricalCurrentProbeInfo, ElectricalCurrentProbeInformation,        \
       HasElectricalCurrentProbeInfo, ElectricalCurrentProbe)
+// clang-format on

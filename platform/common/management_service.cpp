@@ -16,15 +16,11 @@ namespace {
 
 TAutomation* GAutomationOverride = nullptr;
 
-constexpr char Printable(int64_t v) {
-    return v >= 32 && v <= 126 ? static_cast<char>(v) : '.';
-}
+constexpr char Printable(int64_t v) { return v >= 32 && v <= 126 ? static_cast<char>(v) : '.'; }
 
 }  // namespace
 
-TAutomation* SetAutomationOverride(TAutomation* Automation) {
-    return std::exchange(GAutomationOverride, Automation);
-}
+TAutomation* SetAutomationOverride(TAutomation* Automation) { return std::exchange(GAutomationOverride, Automation); }
 
 TLiveTable AcquireMachineTable(const std::u16string& RemoteMachine, const std::u16string& UserName,
                                const std::u16string& Password) {

@@ -18,9 +18,7 @@ namespace usmbios::platform {
 namespace {
 
 // A NUL inside the name would cut it short and name another file.
-bool HasNul(const std::filesystem::path& Name) {
-    return Name.native().find('\0') != std::string::npos;
-}
+bool HasNul(const std::filesystem::path& Name) { return Name.native().find('\0') != std::string::npos; }
 
 int OpenRetrying(const char* Path, int Flags, mode_t Mode) {
     int fd;
@@ -41,9 +39,7 @@ TFileName NameOfUtf16(std::u16string_view Name) {
     return name;
 }
 
-TFileName NameOfPath(const std::filesystem::path& Name) {
-    return TFileName{Name, Name.native(), 0};
-}
+TFileName NameOfPath(const std::filesystem::path& Name) { return TFileName{Name, Name.native(), 0}; }
 
 TFile TFile::OpenRead(const TFileName& Name, TSystemError& Error) {
     if (HasNul(Name.Path)) {
@@ -112,8 +108,7 @@ bool TFile::Seek(uint64_t Position) {
 
 std::optional<uint64_t> TFile::Size() const {
     struct stat st;
-    if (!IsOpen() || ::fstat(static_cast<int>(FHandle), &st) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
+    if (!IsOpen() || ::fstat(static_cast<int>(FHandle), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
     return static_cast<uint64_t>(st.st_size);
 }
 
@@ -131,8 +126,7 @@ std::string FullPath(const std::filesystem::path& Name) {
 
 std::string SystemErrorText(TSystemError Error) {
     std::string text = std::system_category().message(static_cast<int>(Error));
-    while (!text.empty() && (text.back() == '.' || static_cast<unsigned char>(text.back()) <= ' '))
-        text.pop_back();
+    while (!text.empty() && (text.back() == '.' || static_cast<unsigned char>(text.back()) <= ' ')) text.pop_back();
     return text;
 }
 

@@ -49,9 +49,9 @@ void CheckConnection(const std::u16string& RemoteMachine, const std::u16string& 
                      const std::u16string& Password) {
     if (RemoteMachine.empty()) return;
     if (!EqualsIgnoreCase(RemoteMachine, u"localhost") && RemoteMachine != u".")
-        throw EAutomationError("No management service on this system: remote machine \"" + Narrow(RemoteMachine) +
-                                   "\" cannot be queried",
-                               kNotSupported);
+        throw EAutomationError(
+            "No management service on this system: remote machine \"" + Narrow(RemoteMachine) + "\" cannot be queried",
+            kNotSupported);
     if (!UserName.empty() || !Password.empty())
         throw EAutomationError("User credentials cannot be used for local connections", kLocalCredentials);
 }
@@ -64,8 +64,8 @@ TLiveTable AcquireSystemTable(const std::u16string& RemoteMachine, const std::u1
     const std::string entryPath = std::string(GDirectory) + "/smbios_entry_point";
     const auto ep = platform::ReadEntryPointFile(platform::NameOfPath(std::filesystem::path(entryPath)));
     if (!ep) throw ESMBiosNotFoundError("SMBIOS information not found in file " + entryPath);
-    const std::vector<uint8_t> table = platform::ReadTableFile(
-        platform::NameOfPath(std::filesystem::path(std::string(GDirectory) + "/DMI")), &*ep);
+    const std::vector<uint8_t> table =
+        platform::ReadTableFile(platform::NameOfPath(std::filesystem::path(std::string(GDirectory) + "/DMI")), &*ep);
 
     TLiveTable result;
     TRawSMBIOSData& header = result.Header;

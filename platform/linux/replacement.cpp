@@ -47,7 +47,8 @@ TReplacement TReplacement::Create(const TFileName& Name, TSystemError& Error) {
         return r;
     }
     r.FTarget = Name.Path;
-    struct stat st {}, link {};
+    struct stat st {
+    }, link{};
     const bool exists = ::stat(r.FTarget.c_str(), &st) == 0;
     const bool linked = ::lstat(r.FTarget.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
     const bool regular = exists && S_ISREG(st.st_mode);

@@ -40,7 +40,10 @@ public:
     ~TComPtr() { Reset(); }
     T* Get() const { return FPtr; }
     T* operator->() const { return FPtr; }
-    T** Receive() { Reset(); return &FPtr; }
+    T** Receive() {
+        Reset();
+        return &FPtr;
+    }
     void Reset(T* p = nullptr) {
         if (FPtr) FPtr->Release();
         FPtr = p;
@@ -62,7 +65,10 @@ public:
     TBstr& operator=(const TBstr&) = delete;
     ~TBstr() { Free(); }
     BSTR Get() const { return FValue; }
-    BSTR* Receive() { Free(); return &FValue; }
+    BSTR* Receive() {
+        Free();
+        return &FValue;
+    }
     // Gives up ownership.
     BSTR Detach() { return std::exchange(FValue, nullptr); }
     std::u16string_view View() const {
@@ -118,10 +124,9 @@ std::string TrimEnd(std::string s) {
 // The system's text for an HRESULT.
 std::string SystemMessage(HRESULT hr) {
     wchar_t* buffer = nullptr;
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, static_cast<DWORD>(hr), 0, reinterpret_cast<LPWSTR>(&buffer), 0,
-                                   nullptr);
+    const DWORD n =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, static_cast<DWORD>(hr), 0, reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
     std::string text;
     if (n && buffer) text = TrimEnd(ToAnsi(std::u16string_view(reinterpret_cast<const char16_t*>(buffer), n)));
     if (buffer) LocalFree(buffer);
@@ -133,9 +138,7 @@ std::string SystemMessage(HRESULT hr) {
     return text;
 }
 
-[[noreturn]] void Fail(HRESULT hr) {
-    throw EAutomationError(SystemMessage(hr), static_cast<int32_t>(hr));
-}
+[[noreturn]] void Fail(HRESULT hr) { throw EAutomationError(SystemMessage(hr), static_cast<int32_t>(hr)); }
 
 void Check(HRESULT hr) {
     if (FAILED(hr)) Fail(hr);
@@ -194,18 +197,29 @@ public:
         LONG index = Index;
         TVariant element;
         switch (FType) {
-        case VT_VARIANT:
-            Check(SafeArrayGetElement(FArray, &index, element.Get()));
-            break;
-        case VT_I1: case VT_UI1: case VT_I2: case VT_UI2: case VT_I4: case VT_UI4: case VT_INT:
-        case VT_UINT: case VT_I8: case VT_UI8: case VT_R4: case VT_R8: case VT_BOOL: case VT_CY:
-        case VT_DATE: case VT_ERROR: case VT_BSTR:
-            // These element types sit at the start of the VARIANT's value union.
-            Check(SafeArrayGetElement(FArray, &index, &V_UI1(element.Get())));
-            V_VT(element.Get()) = FType;
-            break;
-        default:
-            Fail(DISP_E_BADVARTYPE);
+            case VT_VARIANT: Check(SafeArrayGetElement(FArray, &index, element.Get())); break;
+            case VT_I1:
+            case VT_UI1:
+            case VT_I2:
+            case VT_UI2:
+            case VT_I4:
+            case VT_UI4:
+            case VT_INT:
+            case VT_UINT:
+            case VT_I8:
+            case VT_UI8:
+            case VT_R4:
+            case VT_R8:
+            case VT_BOOL:
+            case VT_CY:
+            case VT_DATE:
+            case VT_ERROR:
+            case VT_BSTR:
+                // These element types sit at the start of the VARIANT's value union.
+                Check(SafeArrayGetElement(FArray, &index, &V_UI1(element.Get())));
+                V_VT(element.Get()) = FType;
+                break;
+            default: Fail(DISP_E_BADVARTYPE);
         }
         return ToInteger(*element.Get());
     }
@@ -230,7 +244,7 @@ public:
     }
 
 private:
-    VARTYPE FType;  // element type, from the VARIANT that held the array
+    VARTYPE FType;                // element type, from the VARIANT that held the array
     std::vector<uint8_t> FPlain;  // Bytes()' copy
     // A member, so that a constructor that fails part-way still destroys the array.
     struct TArrayHolder {
@@ -240,7 +254,10 @@ private:
         }
         operator SAFEARRAY*() const { return Value; }
         SAFEARRAY** operator&() { return &Value; }
-        TArrayHolder& operator=(SAFEARRAY* p) { Value = p; return *this; }
+        TArrayHolder& operator=(SAFEARRAY* p) {
+            Value = p;
+            return *this;
+        }
         bool operator!() const { return !Value; }
     } FArray;
 };
@@ -374,7 +391,8 @@ class TComAutomation final : public TAutomation {
 public:
     std::unique_ptr<TAutomationObject> CreateObject(std::u16string_view ProgID) override {
         auto fail = [&](HRESULT hr) {
-            throw EAutomationError(SystemMessage(hr) + ", ProgID: \"" + ToAnsi(ProgID) + "\"", static_cast<int32_t>(hr));
+            throw EAutomationError(SystemMessage(hr) + ", ProgID: \"" + ToAnsi(ProgID) + "\"",
+                                   static_cast<int32_t>(hr));
         };
         const std::u16string id(ProgID);
         CLSID clsid{};

@@ -23,9 +23,7 @@ namespace {
 HANDLE AsHandle(intptr_t Handle) { return reinterpret_cast<HANDLE>(Handle); }
 
 // A NUL inside the name would cut it short and name another file.
-bool HasNul(const std::filesystem::path& Name) {
-    return Name.native().find(L'\0') != std::wstring::npos;
-}
+bool HasNul(const std::filesystem::path& Name) { return Name.native().find(L'\0') != std::wstring::npos; }
 
 std::u16string_view View(const std::wstring& Text) {
     return std::u16string_view(reinterpret_cast<const char16_t*>(Text.data()), Text.size());
@@ -41,9 +39,7 @@ TFileName NameOfUtf16(std::u16string_view Name) {
     return TFileName{std::filesystem::path(std::move(wide)), Utf16ToUtf8(Name), 0};
 }
 
-TFileName NameOfPath(const std::filesystem::path& Name) {
-    return TFileName{Name, Utf16ToUtf8(View(Name.native())), 0};
-}
+TFileName NameOfPath(const std::filesystem::path& Name) { return TFileName{Name, Utf16ToUtf8(View(Name.native())), 0}; }
 
 TFile TFile::OpenRead(const TFileName& Name, TSystemError& Error) {
     if (HasNul(Name.Path)) {
@@ -114,8 +110,8 @@ bool TFile::Seek(uint64_t Position) {
 
 std::optional<uint64_t> TFile::Size() const {
     LARGE_INTEGER size;
-    if (!IsOpen() || ::GetFileType(AsHandle(FHandle)) != FILE_TYPE_DISK ||
-        !::GetFileSizeEx(AsHandle(FHandle), &size) || size.QuadPart < 0)
+    if (!IsOpen() || ::GetFileType(AsHandle(FHandle)) != FILE_TYPE_DISK || !::GetFileSizeEx(AsHandle(FHandle), &size) ||
+        size.QuadPart < 0)
         return std::nullopt;
     return static_cast<uint64_t>(size.QuadPart);
 }
@@ -141,15 +137,14 @@ std::string FullPath(const std::filesystem::path& Name) {
 
 std::string SystemErrorText(TSystemError Error) {
     wchar_t* text = nullptr;
-    const DWORD length = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        Error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    const DWORD length =
+        ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                         nullptr, Error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::string out;
     if (length != 0 && text != nullptr)
         out = Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text), length));
     if (text != nullptr) ::LocalFree(text);
-    while (!out.empty() && (out.back() == '.' || static_cast<unsigned char>(out.back()) <= ' '))
-        out.pop_back();
+    while (!out.empty() && (out.back() == '.' || static_cast<unsigned char>(out.back()) <= ' ')) out.pop_back();
     if (out.empty()) out = "Unknown error " + std::to_string(Error);
     return out;
 }

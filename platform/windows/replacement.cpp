@@ -56,8 +56,8 @@ TReplacement TReplacement::Create(const TFileName& Name, TSystemError& Error) {
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::filesystem::path temporary = TemporaryName(r.FTarget);
-        const HANDLE h = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE h =
+            ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h != INVALID_HANDLE_VALUE) {
             r.FFile = TFile(reinterpret_cast<intptr_t>(h));
             r.FTemporary = temporary;
@@ -68,8 +68,7 @@ TReplacement TReplacement::Create(const TFileName& Name, TSystemError& Error) {
     }
     // A folder that takes no new file, holding a file that may be written:
     // write that file in place, as it always could be.
-    if (exists && Error == ERROR_ACCESS_DENIED)
-        r.FFile = TFile::Create(TFileName{r.FTarget, Name.Text, 0}, Error);
+    if (exists && Error == ERROR_ACCESS_DENIED) r.FFile = TFile::Create(TFileName{r.FTarget, Name.Text, 0}, Error);
     return r;
 }
 
@@ -84,12 +83,12 @@ TReplacement::TCommit TReplacement::Commit(TSystemError& Error) {
     if (!::FlushFileBuffers(AsHandle(FFile.FHandle))) return TCommit::FlushFailed;
     FFile.Close();
     const DWORD attributes = ::GetFileAttributesW(FTarget.c_str());
-    bool replaced = attributes != INVALID_FILE_ATTRIBUTES &&
-                    ::ReplaceFileW(FTarget.c_str(), FTemporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                                   nullptr, nullptr);
+    bool replaced =
+        attributes != INVALID_FILE_ATTRIBUTES &&
+        ::ReplaceFileW(FTarget.c_str(), FTemporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
     if (!replaced)
-        replaced = ::MoveFileExW(FTemporary.c_str(), FTarget.c_str(),
-                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        replaced =
+            ::MoveFileExW(FTemporary.c_str(), FTarget.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
     if (!replaced) {
         Error = ::GetLastError();
         return TCommit::ReplaceFailed;

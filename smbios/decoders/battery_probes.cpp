@@ -19,17 +19,21 @@ using decoders::StructString;
 using decoders::TAnsiRow;
 using decoders::TWideRow;
 
+// clang-format off
 constexpr TAnsiRow kDeviceChemistry[] = {
     {0x01, "Other"},          {0x03, "Lead Acid"},   {0x04, "Nickel Cadmium"},
     {0x05, "Nickel metal hydride"}, {0x06, "Lithium-ion"}, {0x07, "Zinc air"},
     {0x08, "Lithium Polymer"},
 };
+// clang-format on
 
+// clang-format off
 constexpr TWideRow kPointingDeviceType[] = {
     {0x01, u"Other"},       {0x03, u"Mouse"},      {0x04, u"Track Ball"},
     {0x05, u"Track Point"}, {0x06, u"Glide Point"}, {0x07, u"Touch Pad"},
     {0x08, u"Touch Screen"}, {0x09, u"Optical Sensor"},
 };
+// clang-format on
 
 constexpr TWideRow kPointingDeviceInterface[] = {
     {0x01, u"Other"},
@@ -80,12 +84,8 @@ constexpr TAnsiRow kCoolingDeviceType[] = {
 };
 
 constexpr TAnsiRow kStatus[] = {
-    {0x01, "Other"},
-    {0x02, "Unknown"},
-    {0x03, "OK"},
-    {0x04, "Non-critical"},
-    {0x05, "Critical"},
-    {0x06, "Non-recoverable"},
+    {0x01, "Other"},        {0x02, "Unknown"},  {0x03, "OK"},
+    {0x04, "Non-critical"}, {0x05, "Critical"}, {0x06, "Non-recoverable"},
 };
 
 using decoders::IsSortedTable;

@@ -75,9 +75,8 @@ TCacheSRAMTypes TCacheInformation::GetCurrentSRAMType() const {
 
 TErrorCorrectionType TCacheInformation::GetErrorCorrectionType() const {
     const uint8_t code = RAWCacheInformation ? RAWCacheInformation->ErrorCorrectionType : 0xFF;
-    return code <= static_cast<uint8_t>(TErrorCorrectionType::ECMulti_bitECC)
-               ? static_cast<TErrorCorrectionType>(code)
-               : TErrorCorrectionType::ECUnknown;
+    return code <= static_cast<uint8_t>(TErrorCorrectionType::ECMulti_bitECC) ? static_cast<TErrorCorrectionType>(code)
+                                                                              : TErrorCorrectionType::ECUnknown;
 }
 
 TSystemCacheType TCacheInformation::GetSystemCacheType() const {

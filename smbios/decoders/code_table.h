@@ -38,13 +38,21 @@ inline constexpr std::string_view kUnknown = "Unknown";
 inline constexpr std::u16string_view kUnknownW = u"Unknown";
 
 template <class Text>
-constexpr uint32_t FirstCode(const TCodeRow<Text>& Row) { return Row.Code; }
+constexpr uint32_t FirstCode(const TCodeRow<Text>& Row) {
+    return Row.Code;
+}
 template <class Text>
-constexpr uint32_t LastCode(const TCodeRow<Text>& Row) { return Row.Code; }
+constexpr uint32_t LastCode(const TCodeRow<Text>& Row) {
+    return Row.Code;
+}
 template <class Text>
-constexpr uint32_t FirstCode(const TRangeRow<Text>& Row) { return Row.First; }
+constexpr uint32_t FirstCode(const TRangeRow<Text>& Row) {
+    return Row.First;
+}
 template <class Text>
-constexpr uint32_t LastCode(const TRangeRow<Text>& Row) { return Row.Last; }
+constexpr uint32_t LastCode(const TRangeRow<Text>& Row) {
+    return Row.Last;
+}
 
 // True when the rows run in ascending order of code without overlapping.
 template <class Row, size_t N>
@@ -70,8 +78,8 @@ constexpr bool CoversExactly(const TRangeRow<Text> (&Rows)[N], uint32_t First, u
 // The text of the row that holds Code, or Fallback.
 template <class Row>
 auto Lookup(std::span<const Row> Rows, uint32_t Code, decltype(Row::Value) Fallback) {
-    auto it = std::upper_bound(Rows.begin(), Rows.end(), Code,
-                               [](uint32_t c, const Row& row) { return c < FirstCode(row); });
+    auto it =
+        std::upper_bound(Rows.begin(), Rows.end(), Code, [](uint32_t c, const Row& row) { return c < FirstCode(row); });
     if (it == Rows.begin() || Code > LastCode(*std::prev(it))) return Fallback;
     return std::prev(it)->Value;
 }

@@ -142,12 +142,14 @@ constexpr TAnsiRow kSlotType[] = {
     {0xB6, "PCI Express Gen 3 x16"},
 };
 
+// clang-format off
 constexpr TAnsiRow kSlotDataBusWidth[] = {
     {0x01, "Other"},      {0x03, "8 bit"},    {0x04, "16 bit"},   {0x05, "32 bit"},
     {0x06, "64 bit"},     {0x07, "128 bit"},  {0x08, "1x or x1"}, {0x09, "2x or x2"},
     {0x0A, "4x or x4"},   {0x0B, "8x or x8"}, {0x0C, "12x or x12"}, {0x0D, "16x or x16"},
     {0x0E, "32x or x32"},
 };
+// clang-format on
 
 constexpr TAnsiRow kCurrentUsage[] = {
     {0x01, "Other"},
@@ -161,22 +163,20 @@ constexpr TAnsiRow kSlotLength[] = {
     {0x04, "Long Length"},
 };
 
+// clang-format off
 constexpr TAnsiRow kOnBoardDeviceType[] = {
     {0x01, "Other"},           {0x03, "Video"},           {0x04, "SCSI Controller"},
     {0x05, "Ethernet"},        {0x06, "Token Ring"},      {0x07, "Sound"},
     {0x08, "PATA Controller"}, {0x09, "SATA Controller"}, {0x0A, "SAS Controller"},
 };
+// clang-format on
 
 using decoders::IsSortedTable;
-static_assert(IsSortedTable(kConnectorType) &&
-              IsSortedTable(kPortType) &&
-              IsSortedTable(kSlotType) &&
-              IsSortedTable(kSlotDataBusWidth) &&
-              IsSortedTable(kCurrentUsage) &&
-              IsSortedTable(kSlotLength) &&
+static_assert(IsSortedTable(kConnectorType) && IsSortedTable(kPortType) && IsSortedTable(kSlotType) &&
+              IsSortedTable(kSlotDataBusWidth) && IsSortedTable(kCurrentUsage) && IsSortedTable(kSlotLength) &&
               IsSortedTable(kOnBoardDeviceType));
 
-constexpr uint8_t kDeviceEnabled = 0x80;  // bit 7
+constexpr uint8_t kDeviceEnabled = 0x80;   // bit 7
 constexpr uint8_t kDeviceTypeBits = 0x7F;  // bits 6 to 0
 
 }  // namespace
@@ -184,8 +184,7 @@ constexpr uint8_t kDeviceTypeBits = 0x7F;  // bits 6 to 0
 // --- TPortConnectorInformation ---
 
 std::string TPortConnectorInformation::InternalReferenceDesignatorStr() const {
-    return StructString(RAWPortConnectorInformation,
-                        Fields(RAWPortConnectorInformation).InternalReferenceDesignator);
+    return StructString(RAWPortConnectorInformation, Fields(RAWPortConnectorInformation).InternalReferenceDesignator);
 }
 
 std::string TPortConnectorInformation::GetConnectorType(uint8_t Connector) const {
@@ -193,8 +192,7 @@ std::string TPortConnectorInformation::GetConnectorType(uint8_t Connector) const
 }
 
 std::string TPortConnectorInformation::ExternalReferenceDesignatorStr() const {
-    return StructString(RAWPortConnectorInformation,
-                        Fields(RAWPortConnectorInformation).ExternalReferenceDesignator);
+    return StructString(RAWPortConnectorInformation, Fields(RAWPortConnectorInformation).ExternalReferenceDesignator);
 }
 
 std::string TPortConnectorInformation::PortTypeStr() const {

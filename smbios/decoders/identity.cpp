@@ -58,11 +58,7 @@ constexpr TAnsiRow kEnclosureTypes[] = {
 
 // Boot-up and power supply states share one table.
 constexpr TAnsiRow kEnclosureStates[] = {
-    {0x01, "Other"},
-    {0x03, "Safe"},
-    {0x04, "Warning"},
-    {0x05, "Critical"},
-    {0x06, "Non-recoverable"},
+    {0x01, "Other"}, {0x03, "Safe"}, {0x04, "Warning"}, {0x05, "Critical"}, {0x06, "Non-recoverable"},
 };
 
 // Base board type; "Other" is 02h here, 01h has no row.
@@ -89,23 +85,13 @@ static_assert(IsSortedTable(kEnclosureTypes) && IsSortedTable(kEnclosureStates) 
 // A missing BIOS or system structure (null record) gives "" from every accessor.
 std::string TBiosInformation::VendorStr() const { return Field(RAWBiosInformation, &TBiosInfo::Vendor); }
 std::string TBiosInformation::VersionStr() const { return Field(RAWBiosInformation, &TBiosInfo::Version); }
-std::string TBiosInformation::ReleaseDateStr() const {
-    return Field(RAWBiosInformation, &TBiosInfo::ReleaseDate);
-}
+std::string TBiosInformation::ReleaseDateStr() const { return Field(RAWBiosInformation, &TBiosInfo::ReleaseDate); }
 
-std::string TSystemInformation::ManufacturerStr() const {
-    return Field(RAWSystemInformation, &TSysInfo::Manufacturer);
-}
-std::string TSystemInformation::ProductNameStr() const {
-    return Field(RAWSystemInformation, &TSysInfo::ProductName);
-}
+std::string TSystemInformation::ManufacturerStr() const { return Field(RAWSystemInformation, &TSysInfo::Manufacturer); }
+std::string TSystemInformation::ProductNameStr() const { return Field(RAWSystemInformation, &TSysInfo::ProductName); }
 std::string TSystemInformation::VersionStr() const { return Field(RAWSystemInformation, &TSysInfo::Version); }
-std::string TSystemInformation::SerialNumberStr() const {
-    return Field(RAWSystemInformation, &TSysInfo::SerialNumber);
-}
-std::string TSystemInformation::SKUNumberStr() const {
-    return Field(RAWSystemInformation, &TSysInfo::SKUNumber);
-}
+std::string TSystemInformation::SerialNumberStr() const { return Field(RAWSystemInformation, &TSysInfo::SerialNumber); }
+std::string TSystemInformation::SKUNumberStr() const { return Field(RAWSystemInformation, &TSysInfo::SKUNumber); }
 std::string TSystemInformation::FamilyStr() const { return Field(RAWSystemInformation, &TSysInfo::Family); }
 
 std::string TBaseBoardInformation::BoardTypeStr() const {
@@ -150,8 +136,7 @@ std::string TEnclosureInformation::BootUpStateStr() const {
     return LookupAnsi(kEnclosureStates, RAWEnclosureInformation ? RAWEnclosureInformation->BootUpState : 0);
 }
 std::string TEnclosureInformation::PowerSupplyStateStr() const {
-    return LookupAnsi(kEnclosureStates,
-                      RAWEnclosureInformation ? RAWEnclosureInformation->PowerSupplyState : 0);
+    return LookupAnsi(kEnclosureStates, RAWEnclosureInformation ? RAWEnclosureInformation->PowerSupplyState : 0);
 }
 
 // The index is not checked against Count or InstallableLanguages: the string

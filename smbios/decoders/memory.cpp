@@ -22,23 +22,30 @@ constexpr TAnsiRow kArrayLocation[] = {
     {0x05, "EISA add-on card"},
 };
 
+// clang-format off
 constexpr TAnsiRow kArrayUse[] = {
     {0x01, "Other"},         {0x03, "System memory"},    {0x04, "Video memory"},
     {0x05, "Flash memory"},  {0x06, "Non-volatile RAM"}, {0x07, "Cache memory"},
 };
+// clang-format on
 
+// clang-format off
 constexpr TAnsiRow kArrayErrorCorrection[] = {
     {0x01, "Other"},          {0x03, "None"},          {0x04, "Parity"},
     {0x05, "Single-bit ECC"}, {0x06, "Multi-bit ECC"}, {0x07, "CRC"},
 };
+// clang-format on
 
+// clang-format off
 constexpr TAnsiRow kFormFactor[] = {
     {0x01, "Other"}, {0x03, "SIMM"},   {0x04, "SIP"},          {0x05, "Chip"},
     {0x06, "DIP"},   {0x07, "ZIP"},    {0x08, "Proprietary Card"}, {0x09, "DIMM"},
     {0x0A, "TSOP"},  {0x0B, "Row of chips"}, {0x0C, "RIMM"},   {0x0D, "SODIMM"},
     {0x0E, "SRIMM"}, {0x0F, "FB-DIMM"},
 };
+// clang-format on
 
+// clang-format off
 constexpr TAnsiRow kMemoryType[] = {
     {0x01, "Other"},    {0x03, "DRAM"},   {0x04, "EDRAM"},  {0x05, "VRAM"},
     {0x06, "SRAM"},     {0x07, "RAM"},    {0x08, "ROM"},    {0x09, "FLASH"},
@@ -48,11 +55,14 @@ constexpr TAnsiRow kMemoryType[] = {
     {0x15, "Reserved"}, {0x16, "Reserved"}, {0x17, "Reserved"},
     {0x18, "DDR3"},     {0x19, "FBD2"},
 };
+// clang-format on
 
+// clang-format off
 constexpr TWideRow kErrorDetectingMethod[] = {
     {0x01, u"Other"},      {0x03, u"None"},       {0x04, u"8-bit Parity"}, {0x05, u"32-bit ECC"},
     {0x06, u"64-bit ECC"}, {0x07, u"128-bit ECC"}, {0x08, u"CRC"},
 };
+// clang-format on
 
 // Shared by the supported and the current interleave.
 constexpr TWideRow kInterleave[] = {
@@ -65,12 +75,8 @@ constexpr TWideRow kInterleave[] = {
 };
 
 using decoders::IsSortedTable;
-static_assert(IsSortedTable(kArrayLocation) &&
-              IsSortedTable(kArrayUse) &&
-              IsSortedTable(kArrayErrorCorrection) &&
-              IsSortedTable(kFormFactor) &&
-              IsSortedTable(kMemoryType) &&
-              IsSortedTable(kErrorDetectingMethod) &&
+static_assert(IsSortedTable(kArrayLocation) && IsSortedTable(kArrayUse) && IsSortedTable(kArrayErrorCorrection) &&
+              IsSortedTable(kFormFactor) && IsSortedTable(kMemoryType) && IsSortedTable(kErrorDetectingMethod) &&
               IsSortedTable(kInterleave));
 
 constexpr uint16_t kSizeUseExtended = 0x7FFF;
@@ -82,32 +88,27 @@ constexpr uint16_t kSizeInKilobytes = 0x8000;
 // --- TMemoryControllerInformation ---
 
 std::u16string TMemoryControllerInformation::GetErrorDetectingMethodDescr() const {
-    return LookupWide(kErrorDetectingMethod,
-                      Fields(RAWMemoryControllerInformation).ErrorDetectingMethod);
+    return LookupWide(kErrorDetectingMethod, Fields(RAWMemoryControllerInformation).ErrorDetectingMethod);
 }
 
 std::u16string TMemoryControllerInformation::GetSupportedInterleaveDescr() const {
-    return LookupWide(kInterleave,
-                      Fields(RAWMemoryControllerInformation).SupportedInterleave);
+    return LookupWide(kInterleave, Fields(RAWMemoryControllerInformation).SupportedInterleave);
 }
 
 std::u16string TMemoryControllerInformation::GetCurrentInterleaveDescr() const {
-    return LookupWide(kInterleave,
-                      Fields(RAWMemoryControllerInformation).CurrentInterleave);
+    return LookupWide(kInterleave, Fields(RAWMemoryControllerInformation).CurrentInterleave);
 }
 
 // --- TMemoryModuleInformation ---
 
 std::string TMemoryModuleInformation::GetSocketDesignationDescr() const {
-    return StructString(RAWMemoryModuleInformation,
-                        Fields(RAWMemoryModuleInformation).SocketDesignation);
+    return StructString(RAWMemoryModuleInformation, Fields(RAWMemoryModuleInformation).SocketDesignation);
 }
 
 // --- TPhysicalMemoryArrayInformation ---
 
 std::string TPhysicalMemoryArrayInformation::GetLocationStr() const {
-    return LookupAnsi(kArrayLocation,
-                      Fields(RAWPhysicalMemoryArrayInformation).Location);
+    return LookupAnsi(kArrayLocation, Fields(RAWPhysicalMemoryArrayInformation).Location);
 }
 
 std::string TPhysicalMemoryArrayInformation::GetUseStr() const {

@@ -24,11 +24,8 @@ using decoders::IsSortedTable;
 using TRangeRow = decoders::TAnsiRangeRow;
 
 constexpr TAnsiRow kProcessorTypes[] = {
-    {0x01, "Other"},
-    {0x03, "Central Processor"},
-    {0x04, "Math Processor"},
-    {0x05, "DSP Processor"},
-    {0x06, "Video Processor"},
+    {0x01, "Other"},         {0x03, "Central Processor"}, {0x04, "Math Processor"},
+    {0x05, "DSP Processor"}, {0x06, "Video Processor"},
 };
 static_assert(IsSortedTable(kProcessorTypes));
 
