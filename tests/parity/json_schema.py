@@ -75,7 +75,8 @@ def main():
                     failures += 1
                     print("%s: %s at %s" % (label, errors[0].message[:300], list(errors[0].path)))
             # The JSON carries everything the text shows, in the same order.
-            text = subprocess.run([args.tool, "--file", path], stdout=subprocess.PIPE).stdout.decode("latin-1")
+            text = subprocess.run([args.tool, "--file", path], stdout=subprocess.PIPE,
+                                  stderr=subprocess.DEVNULL).stdout.decode("latin-1")
             doc = json.loads(subprocess.run([args.tool, "--file", path, "--json"], stdout=subprocess.PIPE).stdout)
             start = text.find("\nHandle 0x")
             expected = [line.rstrip(" ") for line in text[start + 1:].split("\n")[:-1]] if start >= 0 else []
