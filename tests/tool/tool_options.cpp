@@ -47,7 +47,7 @@ TEST(ToolOptions, HelpAndVersion) {
     EXPECT_EQ(run.Err, "");
     run = RunTool({"--version"});
     EXPECT_EQ(run.Status, 0);
-    EXPECT_EQ(run.Out, "nimra-smbios 1.0.0\n");
+    EXPECT_EQ(run.Out, "nimra-smbios " NIMRA_VERSION "\n");  // the file VERSION
 }
 
 TEST(ToolOptions, ReadmeQuotesTheHelpText) {
