@@ -25,7 +25,8 @@ consume() {  # consume NAME MODE CMAKE_ARGS...
   echo "ok: README snippets built with $mode"
 }
 
-consume subdirectory subdirectory
+# Consuming the source tree needs no GoogleTest.
+consume subdirectory subdirectory -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
 
 cmake --install "$build" --prefix "$work/installed" >"$work/install.log" 2>&1 ||
   { cat "$work/install.log"; echo "FAIL: cmake --install"; exit 1; }

@@ -19,6 +19,14 @@ for m in re.finditer(r"^( *)```(cmake|cpp|c)\n(.*?)^\1```$", readme.read_text(),
     indent = len(m.group(1))
     lines = [l[indent:] for l in m.group(3).splitlines()]
     blocks[m.group(2)].append(lines)
+# Code in an indented block would escape the build: it must be fenced.
+in_fence = False
+for number, line in enumerate(readme.read_text().splitlines(), 1):
+    if line.lstrip().startswith("```"):
+        in_fence = not in_fence
+    elif not in_fence and line.startswith("    ") and (
+            line.rstrip().endswith(";") or line.lstrip().startswith("#include") or "target_link_libraries(" in line):
+        sys.exit(f"README.md:{number}: code outside a ```c, ```cpp or ```cmake block: {line.strip()}")
 for lang, found in blocks.items():
     if not found:
         sys.exit(f"README.md has no {lang} snippet")
