@@ -40,6 +40,12 @@ for f in "$lib/libnimra-hardware-api.so" "$lib/libnimra-hardware-api.so.1" inclu
          share/bash-completion/completions/nimra-smbios; do
   [ -e "$prefix/$f" ] || { echo "FAIL: the installed tree lacks $f"; exit 1; }
 done
+# Every installed header compiles on its own: nothing it includes was left out.
+bad=$(cd "$prefix/include" && find . -name '*.h' | sed 's|^\./||' | sort |
+  xargs -P4 -I{} sh -c 'echo "#include \"{}\"" | g++ -std=c++20 -fsyntax-only -x c++ -I. - 2>/dev/null || echo "{}"')
+[ -z "$bad" ] || { echo "FAIL: installed headers that do not compile alone: $bad"; exit 1; }
+echo '#include "hardware_api/hardware_api.h"' | gcc -std=c99 -fsyntax-only -x c -I"$prefix/include" - ||
+  { echo "FAIL: hardware_api.h is no C header"; exit 1; }
 soname=$(objdump -p "$prefix/$lib/libnimra-hardware-api.so" | awk '$1 == "SONAME" { print $2 }')
 [ "$soname" = libnimra-hardware-api.so.1 ] || { echo "FAIL: SONAME is '$soname'"; exit 1; }
 version=$(cat "$src/VERSION")
