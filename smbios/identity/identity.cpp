@@ -3,6 +3,7 @@
 
 #include "smbios/identity/identity.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "base/sha256.h"
@@ -169,8 +170,11 @@ TIdentity IdentityOf(std::span<const uint8_t> Table, uint8_t Major, uint8_t Mino
         for (auto& component : c)
             if (component.Stable && component.Usable()) component.Verdict = TVerdict::SharedByClones;
     id.MachineId = MachineIdOf(c);
+    const bool cloned = std::any_of(c.begin(), c.end(), [](const TComponent& x) {
+        return x.Verdict == TVerdict::SharedByClones;
+    });
     if (!id.MachineId)
-        id.NoMachineIdReason = id.VirtualMachine
+        id.NoMachineIdReason = cloned
             ? "no stable component is usable: the UUID and serial numbers of a virtual machine are shared by its clones"
             : "no stable component is usable: the UUID and the system, baseboard and chassis serial numbers are "
               "absent, empty or firmware placeholders";
