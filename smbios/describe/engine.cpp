@@ -1,11 +1,11 @@
-// The engine that turns a type's spec rows into described fields, the bounded
+// The engine that turns a type's entry rows into described fields, the bounded
 // structure view, and the code-table and bit-list lookups shared by all types.
 
 #include <array>
 #include <cstdio>
 
 #include "smbios/describe/format.h"
-#include "smbios/describe/spec.h"
+#include "smbios/describe/rows.h"
 
 namespace usmbios::describe::detail {
 
@@ -71,7 +71,7 @@ std::string_view FindCode(const TCodeTable& Table, uint32_t Code) {
 
 std::string_view CodeText(const TCodeTable& Table, uint32_t Code) {
     const std::string_view text = FindCode(Table, Code);
-    return text.empty() ? Table.OutOfSpec : text;
+    return text.empty() ? Table.Unlisted : text;
 }
 
 void BitItems(const TBitTable& Table, uint64_t Value, std::vector<std::string>& Items) {
@@ -79,56 +79,56 @@ void BitItems(const TBitTable& Table, uint64_t Value, std::vector<std::string>& 
         if (row.Bit < 64 && (Value >> row.Bit) & 1) Items.emplace_back(row.Text);
 }
 
-bool DescribeField(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const size_t need = Spec.MinLength ? Spec.MinLength : size_t{Spec.Offset} + Spec.Width;
+bool DescribeField(const TView& View, const TFieldRow& Row, TField& Field) {
+    const size_t need = Row.MinLength ? Row.MinLength : size_t{Row.Offset} + Row.Width;
     if (View.Length() < need) return false;
-    Field.Name = std::string(Spec.Name);
-    Field.Unit = std::string(Spec.Unit);
-    const uint64_t stored = StoredValue(View, Spec);
-    if (Spec.Sentinel && stored == *Spec.Sentinel) {
-        if (Spec.SentinelText.empty()) return false;
+    Field.Name = std::string(Row.Name);
+    Field.Unit = std::string(Row.Unit);
+    const uint64_t stored = StoredValue(View, Row);
+    if (Row.Sentinel && stored == *Row.Sentinel) {
+        if (Row.SentinelText.empty()) return false;
         Field.Raw = stored;
-        Field.Text = std::string(Spec.SentinelText);
+        Field.Text = std::string(Row.SentinelText);
         return true;
     }
-    if (Spec.Kind == TKind::Custom) return Spec.Custom && Spec.Custom(View, Spec, Field);
-    const uint64_t value = (stored >> Spec.Shift) & Spec.Mask;
+    if (Row.Kind == TKind::Custom) return Row.Custom && Row.Custom(View, Row, Field);
+    const uint64_t value = (stored >> Row.Shift) & Row.Mask;
     Field.Raw = value;
-    switch (Spec.Kind) {
+    switch (Row.Kind) {
         case TKind::String:
             Field.Text = View.String(static_cast<uint8_t>(value));
             Field.Raw.reset();
             break;
         case TKind::Decimal:
             Field.Text = std::to_string(value);
-            if (!Spec.Unit.empty()) Field.Text += " " + std::string(Spec.Unit);
+            if (!Row.Unit.empty()) Field.Text += " " + std::string(Row.Unit);
             Field.Value = static_cast<int64_t>(value);
             break;
-        case TKind::Hex: Field.Text = HexText(value, Spec.Width * 2); break;
+        case TKind::Hex: Field.Text = HexText(value, Row.Width * 2); break;
         case TKind::Handle: Field.Text = HexText(value, 4); break;
         case TKind::Code:
-            if (Spec.Codes) Field.Text = std::string(CodeText(*Spec.Codes, static_cast<uint32_t>(value)));
+            if (Row.Codes) Field.Text = std::string(CodeText(*Row.Codes, static_cast<uint32_t>(value)));
             break;
         case TKind::Bits:
-            if (Spec.Bits) BitItems(*Spec.Bits, value, Field.Items);
+            if (Row.Bits) BitItems(*Row.Bits, value, Field.Items);
             break;
         case TKind::Custom: break;
     }
     return true;
 }
 
-void DescribeFields(const TView& View, std::span<const TFieldSpec> Specs, TSection& Section, size_t Shift) {
-    for (const TFieldSpec& row : Specs) {
-        TFieldSpec spec = row;
+void DescribeFields(const TView& View, std::span<const TFieldRow> Rows, TSection& Section, size_t Shift) {
+    for (const TFieldRow& row : Rows) {
+        TFieldRow shifted = row;
         if (Shift) {
-            const size_t offset = spec.Offset + Shift;
-            const size_t need = (spec.MinLength ? spec.MinLength : size_t{spec.Offset} + spec.Width) + Shift;
+            const size_t offset = shifted.Offset + Shift;
+            const size_t need = (shifted.MinLength ? shifted.MinLength : size_t{shifted.Offset} + shifted.Width) + Shift;
             if (need > View.Length()) continue;
-            spec.Offset = static_cast<uint8_t>(offset);
-            spec.MinLength = static_cast<uint8_t>(need);
+            shifted.Offset = static_cast<uint8_t>(offset);
+            shifted.MinLength = static_cast<uint8_t>(need);
         }
         TField field;
-        if (DescribeField(View, spec, field)) Section.Fields.push_back(std::move(field));
+        if (DescribeField(View, shifted, field)) Section.Fields.push_back(std::move(field));
     }
 }
 
@@ -159,10 +159,10 @@ void DescribeRawData(const TView& View, TSection& Section) {
 namespace {
 
 struct TRegistry {
-    std::array<const TTypeSpec*, 256> ByType{};
+    std::array<const TTypeEntry*, 256> ByType{};
     TRegistry() {
-        for (auto list : {FirmwareSpecs(), ProcessorSpecs(), DeviceSpecs(), MemorySpecs(), SystemSpecs()})
-            for (const TTypeSpec& spec : list) ByType[spec.Type] = &spec;
+        for (auto list : {FirmwareTypes(), ProcessorTypes(), DeviceTypes(), MemoryTypes(), SystemTypes()})
+            for (const TTypeEntry& entry : list) ByType[entry.Type] = &entry;
     }
 };
 
@@ -192,7 +192,7 @@ const TField* TStructure::Find(std::string_view FieldName) const {
 }
 
 std::string_view TypeName(uint8_t Type) {
-    if (const TTypeSpec* spec = Registry().ByType[Type]) return spec->Name;
+    if (const TTypeEntry* entry = Registry().ByType[Type]) return entry->Name;
     return Type >= 128 ? "OEM-specific Type" : "Unknown Type";
 }
 
@@ -216,19 +216,19 @@ TStructure Describe(const TRawStructure& Structure, TContext& Context) {
                                    std::to_string(Structure.Formatted.size()) + ".",
                                false});
     const TView view(Structure, Context);
-    const TTypeSpec* spec = out.Type >= 128 ? FindOemSpec(out.Type, Context) : Registry().ByType[out.Type];
-    if (!spec) {
+    const TTypeEntry* entry = out.Type >= 128 ? FindOemEntry(out.Type, Context) : Registry().ByType[out.Type];
+    if (!entry) {
         TSection section;
         section.Title = std::string(TypeName(out.Type));
         DescribeRawData(view, section);
         out.Sections.push_back(std::move(section));
         out.Undescribed = true;
-    } else if (spec->Custom) {
-        spec->Custom(view, out);
+    } else if (entry->Custom) {
+        entry->Custom(view, out);
     } else {
         TSection section;
-        section.Title = std::string(spec->Name);
-        DescribeFields(view, spec->Fields, section);
+        section.Title = std::string(entry->Name);
+        DescribeFields(view, entry->Fields, section);
         out.Sections.push_back(std::move(section));
     }
     if (out.Type == 1 && !Context.SystemIdentified) NoteSystem(view, Context);

@@ -3,7 +3,7 @@
 // Internal: the processor code tables shared by the processor description
 // and its signature decoding.
 
-#include "smbios/describe/spec.h"
+#include "smbios/describe/rows.h"
 
 namespace usmbios::describe::detail {
 

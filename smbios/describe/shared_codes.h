@@ -2,7 +2,7 @@
 
 // Internal: code tables that more than one structure type uses.
 
-#include "smbios/describe/spec.h"
+#include "smbios/describe/rows.h"
 
 namespace usmbios::describe::detail {
 

@@ -104,7 +104,7 @@ constexpr TCodeRow PortRows[] = {
 static_assert(IsSortedRows(PortRows));
 constexpr TCodeTable PortTypes{PortRows};
 
-constexpr TFieldSpec PortFields[] = {
+constexpr TFieldRow PortFields[] = {
     {.Name = "Internal Reference Designator", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x09},
     {.Name = "Internal Connector Type", .Offset = 0x05, .Kind = TKind::Code, .Codes = &ConnectorTypes, .MinLength = 0x09},
     {.Name = "External Reference Designator", .Offset = 0x06, .Kind = TKind::String, .MinLength = 0x09},
@@ -116,7 +116,7 @@ constexpr TFieldSpec PortFields[] = {
 
 
 // One device; device N (from 0) is read 2 * N bytes further on.
-constexpr TFieldSpec OnBoardDeviceFields[] = {
+constexpr TFieldRow OnBoardDeviceFields[] = {
     {.Name = "Type", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kOnboardDeviceType, .Mask = 0x7F},
     {.Name = "Status", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kOnboardDeviceStatus, .Mask = 0x01, .Shift = 7},
     {.Name = "Description", .Offset = 0x05, .Kind = TKind::String},
@@ -165,17 +165,17 @@ constexpr TCodeRow LanguageFormatRows[] = {{0, "Long"}, {1, "Abbreviated"}};
 constexpr TCodeTable LanguageFormats{LanguageFormatRows};
 
 // The flags byte exists from version 2.1 on.
-bool LanguageFormat(const TView& View, const TFieldSpec& Spec, TField& Field) {
+bool LanguageFormat(const TView& View, const TFieldRow& Row, TField& Field) {
     if (!View.VersionAtLeast(2, 1)) return false;
-    const uint8_t format = View.U8(Spec.Offset) & 0x01;
+    const uint8_t format = View.U8(Row.Offset) & 0x01;
     Field.Raw = format;
     Field.Text = std::string(CodeText(LanguageFormats, format));
     return true;
 }
 
 // The count, with the language strings as items.
-bool InstallableLanguages(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint8_t count = View.U8(Spec.Offset);
+bool InstallableLanguages(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint8_t count = View.U8(Row.Offset);
     Field.Raw = count;
     Field.Value = count;
     Field.Text = std::to_string(count);
@@ -183,7 +183,7 @@ bool InstallableLanguages(const TView& View, const TFieldSpec& Spec, TField& Fie
     return true;
 }
 
-constexpr TFieldSpec LanguageFields[] = {
+constexpr TFieldRow LanguageFields[] = {
     {.Name = "Language Description Format", .Offset = 0x05, .Kind = TKind::Custom, .Custom = LanguageFormat,
      .MinLength = 0x16},
     {.Name = "Installable Languages", .Offset = 0x04, .Kind = TKind::Custom, .Custom = InstallableLanguages,
@@ -202,7 +202,7 @@ std::string_view GroupMemberName(uint8_t Type) {
 }
 
 // Each item: the member's type (byte) and handle (word), 3 bytes from 05h on.
-bool GroupItems(const TView& View, const TFieldSpec&, TField& Field) {
+bool GroupItems(const TView& View, const TFieldRow&, TField& Field) {
     const size_t count = (View.Length() - 5u) / 3;
     Field.Raw = count;
     Field.Value = static_cast<int64_t>(count);
@@ -214,12 +214,12 @@ bool GroupItems(const TView& View, const TFieldSpec&, TField& Field) {
     return true;
 }
 
-constexpr TFieldSpec GroupFields[] = {
+constexpr TFieldRow GroupFields[] = {
     {.Name = "Name", .Offset = 0x04, .Kind = TKind::String},
     {.Name = "Items", .Offset = 0x04, .Kind = TKind::Custom, .Custom = GroupItems, .MinLength = 0x05},
 };
 
-constexpr TTypeSpec Specs[] = {
+constexpr TTypeEntry Types[] = {
     {.Type = 8, .Name = "Port Connector Information", .Fields = PortFields},
     {.Type = 10, .Name = "On Board Device Information", .Fields = {}, .Custom = DescribeOnBoardDevices},
     {.Type = 11, .Name = "OEM Strings", .Fields = {}, .Custom = DescribeOemStrings},
@@ -230,9 +230,9 @@ constexpr TTypeSpec Specs[] = {
 
 }  // namespace
 
-std::span<const TTypeSpec> DeviceSpecs() {
-    static const TTypeSpec all[] = {Specs[0], SlotSpec(), Specs[1], Specs[2], Specs[3],
-                                    Specs[4], Specs[5], EventLogSpec()};
+std::span<const TTypeEntry> DeviceTypes() {
+    static const TTypeEntry all[] = {Types[0], SlotEntry(), Types[1], Types[2], Types[3],
+                                    Types[4], Types[5], EventLogEntry()};
     return all;
 }
 

@@ -3,13 +3,13 @@
 // Internal: the parts of the connector and device family kept in files of
 // their own.
 
-#include "smbios/describe/spec.h"
+#include "smbios/describe/rows.h"
 
 namespace usmbios::describe::detail {
 
 // System Slot Information (9).
-const TTypeSpec& SlotSpec();
+const TTypeEntry& SlotEntry();
 // System Event Log (15).
-const TTypeSpec& EventLogSpec();
+const TTypeEntry& EventLogEntry();
 
 }  // namespace usmbios::describe::detail

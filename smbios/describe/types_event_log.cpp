@@ -14,7 +14,7 @@ namespace {
 std::string_view CodeOrOem(const TCodeTable& Table, uint32_t Code) {
     const std::string_view text = FindCode(Table, Code);
     if (!text.empty()) return text;
-    return Code >= 0x80 ? "OEM-specific" : Table.OutOfSpec;
+    return Code >= 0x80 ? "OEM-specific" : Table.Unlisted;
 }
 
 constexpr TCodeRow AccessMethodRows[] = {
@@ -71,15 +71,15 @@ constexpr TCodeRow DataFormatRows[] = {
 static_assert(IsSortedRows(DataFormatRows));
 constexpr TCodeTable DataFormats{DataFormatRows};
 
-bool OemCode(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint8_t code = View.U8(Spec.Offset);
+bool OemCode(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint8_t code = View.U8(Row.Offset);
     Field.Raw = code;
-    Field.Text = std::string(CodeOrOem(*Spec.Codes, code));
+    Field.Text = std::string(CodeOrOem(*Row.Codes, code));
     return true;
 }
 
 // The distance from header to data, when there is a header.
-bool HeaderLength(const TView& View, const TFieldSpec&, TField& Field) {
+bool HeaderLength(const TView& View, const TFieldRow&, TField& Field) {
     const int length = View.U16(0x08) - View.U16(0x06);
     if (length == 0) return false;
     // A data area before the header shows as its 32-bit two's complement.
@@ -92,8 +92,8 @@ bool HeaderLength(const TView& View, const TFieldSpec&, TField& Field) {
 }
 
 // Index and data ports for indexed I/O, a physical address, or a GPNV handle.
-bool AccessAddress(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint32_t address = View.U32(Spec.Offset);
+bool AccessAddress(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint32_t address = View.U32(Row.Offset);
     Field.Raw = address;
     switch (View.U8(0x0A)) {
         case 0x00:
@@ -108,14 +108,14 @@ bool AccessAddress(const TView& View, const TFieldSpec& Spec, TField& Field) {
     return true;
 }
 
-bool LogStatus(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint8_t status = View.U8(Spec.Offset);
+bool LogStatus(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint8_t status = View.U8(Row.Offset);
     Field.Raw = status;
     Field.Text = std::string(status & 0x01 ? "Valid" : "Invalid") + ", " + (status & 0x02 ? "Full" : "Not Full");
     return true;
 }
 
-constexpr TFieldSpec EventLogFields[] = {
+constexpr TFieldRow EventLogFields[] = {
     {.Name = "Area Length", .Offset = 0x04, .Width = 2, .Unit = "bytes", .MinLength = 0x14},
     {.Name = "Header Start Offset", .Offset = 0x06, .Width = 2, .Kind = TKind::Hex, .MinLength = 0x14},
     {.Name = "Header Length", .Offset = 0x06, .Width = 4, .Kind = TKind::Custom, .Custom = HeaderLength,
@@ -159,11 +159,11 @@ void DescribeEventLog(const TView& View, TStructure& Structure) {
     Structure.Sections.push_back(std::move(section));
 }
 
-constexpr TTypeSpec Spec{.Type = 15, .Name = "System Event Log", .Fields = EventLogFields,
+constexpr TTypeEntry Row{.Type = 15, .Name = "System Event Log", .Fields = EventLogFields,
                          .Custom = DescribeEventLog};
 
 }  // namespace
 
-const TTypeSpec& EventLogSpec() { return Spec; }
+const TTypeEntry& EventLogEntry() { return Row; }
 
 }  // namespace usmbios::describe::detail

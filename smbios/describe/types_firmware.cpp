@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "smbios/describe/format.h"
-#include "smbios/describe/spec.h"
+#include "smbios/describe/rows.h"
 
 namespace usmbios::describe::detail {
 
@@ -67,7 +67,7 @@ constexpr TBitTable BiosExtensions{BiosExtensionRows};
 
 // The runtime image's start (segment at 06h) and its size up to 1 MB; both
 // omitted when the segment is 0.
-bool BiosAddress(const TView& View, const TFieldSpec&, TField& Field) {
+bool BiosAddress(const TView& View, const TFieldRow&, TField& Field) {
     const uint16_t segment = View.U16(0x06);
     if (segment == 0) return false;
     Field.Raw = segment;
@@ -78,7 +78,7 @@ bool BiosAddress(const TView& View, const TFieldSpec&, TField& Field) {
     return true;
 }
 
-bool BiosRuntimeSize(const TView& View, const TFieldSpec&, TField& Field) {
+bool BiosRuntimeSize(const TView& View, const TFieldRow&, TField& Field) {
     const uint16_t segment = View.U16(0x06);
     if (segment == 0) return false;
     SetSize(Field, (0x10000u - segment) << 4);
@@ -87,7 +87,7 @@ bool BiosRuntimeSize(const TView& View, const TFieldSpec&, TField& Field) {
 
 // 64 kB * (n + 1); FFh defers to the 16-bit extended size (MB or GB units)
 // where the structure has one.
-bool BiosRomSize(const TView& View, const TFieldSpec&, TField& Field) {
+bool BiosRomSize(const TView& View, const TFieldRow&, TField& Field) {
     const uint8_t code = View.U8(0x09);
     Field.Raw = code;
     if (code != 0xFF || View.Length() < 0x1A) {
@@ -107,7 +107,7 @@ bool BiosRomSize(const TView& View, const TFieldSpec&, TField& Field) {
     return true;
 }
 
-bool BiosCharacteristicList(const TView& View, const TFieldSpec&, TField& Field) {
+bool BiosCharacteristicList(const TView& View, const TFieldRow&, TField& Field) {
     const uint64_t bits = View.U64(0x0A);
     Field.Raw = bits;
     if (bits & (1u << 3)) Field.Items.emplace_back("BIOS characteristics not supported");
@@ -120,15 +120,15 @@ bool BiosCharacteristicList(const TView& View, const TFieldSpec&, TField& Field)
 }
 
 // "major.minor" of two bytes, omitted when either is FFh (not given).
-bool Revision(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint8_t major = View.U8(Spec.Offset), minor = View.U8(Spec.Offset + 1u);
+bool Revision(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint8_t major = View.U8(Row.Offset), minor = View.U8(Row.Offset + 1u);
     if (major == 0xFF || minor == 0xFF) return false;
-    Field.Raw = View.U16(Spec.Offset);
+    Field.Raw = View.U16(Row.Offset);
     Field.Text = std::to_string(major) + "." + std::to_string(minor);
     return true;
 }
 
-constexpr TFieldSpec BiosFields[] = {
+constexpr TFieldRow BiosFields[] = {
     {.Name = "Vendor", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x12},
     {.Name = "Version", .Offset = 0x05, .Kind = TKind::String, .MinLength = 0x12},
     {.Name = "Release Date", .Offset = 0x08, .Kind = TKind::String, .MinLength = 0x12},
@@ -153,14 +153,14 @@ constexpr TCodeTable WakeUpTypes{WakeUpRows};
 
 // Byte order of the first three fields: little-endian from SMBIOS 2.6 on, as
 // stored before.
-bool SystemUuid(const TView& View, const TFieldSpec&, TField& Field) {
+bool SystemUuid(const TView& View, const TFieldRow&, TField& Field) {
     const auto bytes = View.Bytes(0x08, 16);
     if (bytes.size() != 16) return false;
     Field.Text = UuidText(bytes.first<16>(), View.VersionAtLeast(2, 6));
     return true;
 }
 
-constexpr TFieldSpec SystemFields[] = {
+constexpr TFieldRow SystemFields[] = {
     {.Name = "Manufacturer", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x08},
     {.Name = "Product Name", .Offset = 0x05, .Kind = TKind::String, .MinLength = 0x08},
     {.Name = "Version", .Offset = 0x06, .Kind = TKind::String, .MinLength = 0x08},
@@ -182,8 +182,8 @@ constexpr TBitRow BoardFeatureRows[] = {
 };
 constexpr TBitTable BoardFeatureBits{BoardFeatureRows};
 
-bool BoardFeatures(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint8_t bits = View.U8(Spec.Offset);
+bool BoardFeatures(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint8_t bits = View.U8(Row.Offset);
     Field.Raw = bits;
     if ((bits & 0x1F) == 0) Field.Text = "None";
     else BitItems(BoardFeatureBits, bits, Field.Items);
@@ -209,16 +209,16 @@ static_assert(IsSortedRows(BoardTypeRows));
 constexpr TCodeTable BoardTypes{BoardTypeRows};
 
 // Handles of the structures the board holds, shown only when the whole list fits.
-bool ContainedHandles(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint8_t count = View.U8(Spec.Offset);
-    if (View.Length() < Spec.Offset + 1u + 2u * count) return false;
+bool ContainedHandles(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint8_t count = View.U8(Row.Offset);
+    if (View.Length() < Row.Offset + 1u + 2u * count) return false;
     Field.Raw = count;
     Field.Text = std::to_string(count);
-    for (unsigned i = 0; i < count; ++i) Field.Items.push_back(HexText(View.U16(Spec.Offset + 1u + 2u * i), 4));
+    for (unsigned i = 0; i < count; ++i) Field.Items.push_back(HexText(View.U16(Row.Offset + 1u + 2u * i), 4));
     return true;
 }
 
-constexpr TFieldSpec BoardFields[] = {
+constexpr TFieldRow BoardFields[] = {
     {.Name = "Manufacturer", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x08},
     {.Name = "Product Name", .Offset = 0x05, .Kind = TKind::String, .MinLength = 0x08},
     {.Name = "Version", .Offset = 0x06, .Kind = TKind::String, .MinLength = 0x08},
@@ -290,16 +290,16 @@ constexpr TCodeRow ChassisSecurityRows[] = {
 static_assert(IsSortedRows(ChassisSecurityRows));
 constexpr TCodeTable ChassisSecurity{ChassisSecurityRows};
 
-bool ChassisLock(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const bool locked = View.U8(Spec.Offset) & 0x80;
+bool ChassisLock(const TView& View, const TFieldRow& Row, TField& Field) {
+    const bool locked = View.U8(Row.Offset) & 0x80;
     Field.Raw = locked ? 1 : 0;
     Field.Text = locked ? "Present" : "Not Present";
     return true;
 }
 
 // A count where 0 means "Unspecified"; Unit follows the number when set.
-bool CountOrUnspecified(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint8_t value = View.U8(Spec.Offset);
+bool CountOrUnspecified(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint8_t value = View.U8(Row.Offset);
     Field.Raw = value;
     if (value == 0) {
         Field.Text = "Unspecified";
@@ -318,7 +318,7 @@ size_t ElementBytes(const TView& View) { return size_t{View.U8(0x13)} * View.U8(
 // Each record: a structure type (bit 7 set) or board type, then the minimum
 // and maximum count ("Processor (1-2)", "Processor (1)" when equal). Shown
 // only when all records fit.
-bool ContainedElements(const TView& View, const TFieldSpec&, TField& Field) {
+bool ContainedElements(const TView& View, const TFieldRow&, TField& Field) {
     const uint8_t count = View.U8(0x13), size = View.U8(0x14);
     if (View.Length() < 0x15 + ElementBytes(View)) return false;
     Field.Raw = count;
@@ -336,14 +336,14 @@ bool ContainedElements(const TView& View, const TFieldSpec&, TField& Field) {
     return true;
 }
 
-bool ChassisSku(const TView& View, const TFieldSpec&, TField& Field) {
+bool ChassisSku(const TView& View, const TFieldRow&, TField& Field) {
     const size_t at = 0x15 + ElementBytes(View);
     if (View.Length() < at + 1) return false;
     Field.Text = View.StringAt(at);
     return true;
 }
 
-constexpr TFieldSpec ChassisFields[] = {
+constexpr TFieldRow ChassisFields[] = {
     {.Name = "Manufacturer", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x09},
     {.Name = "Type", .Offset = 0x05, .Kind = TKind::Code, .Codes = &ChassisTypes, .MinLength = 0x09, .Mask = 0x7F},
     {.Name = "Lock", .Offset = 0x05, .Kind = TKind::Custom, .Custom = ChassisLock, .MinLength = 0x09},
@@ -363,7 +363,7 @@ constexpr TFieldSpec ChassisFields[] = {
     {.Name = "SKU Number", .Offset = 0x15, .Kind = TKind::Custom, .Custom = ChassisSku, .MinLength = 0x15},
 };
 
-constexpr TTypeSpec Specs[] = {
+constexpr TTypeEntry Types[] = {
     {0, "BIOS Information", BiosFields},
     {1, "System Information", SystemFields},
     {2, "Base Board Information", BoardFields},
@@ -372,6 +372,6 @@ constexpr TTypeSpec Specs[] = {
 
 }  // namespace
 
-std::span<const TTypeSpec> FirmwareSpecs() { return Specs; }
+std::span<const TTypeEntry> FirmwareTypes() { return Types; }
 
 }  // namespace usmbios::describe::detail

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "smbios/describe/format.h"
-#include "smbios/describe/system_specs.h"
+#include "smbios/describe/system_rows.h"
 
 namespace usmbios::describe::detail {
 
@@ -272,12 +272,12 @@ void DescribeHostInterface(const TView& View, TStructure& Structure) {
     }
 }
 
-constexpr TTypeSpec kHostInterfaceSpecs[] = {
+constexpr TTypeEntry kHostInterfaceTypes[] = {
     {.Type = 42, .Name = "Management Controller Host Interface", .Fields = {}, .Custom = DescribeHostInterface},
 };
 
 }  // namespace
 
-std::span<const TTypeSpec> HostInterfaceSpecs() { return kHostInterfaceSpecs; }
+std::span<const TTypeEntry> HostInterfaceTypes() { return kHostInterfaceTypes; }
 
 }  // namespace usmbios::describe::detail

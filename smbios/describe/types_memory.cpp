@@ -8,8 +8,8 @@
 
 namespace usmbios::describe::detail {
 
-bool ErrorInformationHandle(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint16_t handle = View.U16(Spec.Offset);
+bool ErrorInformationHandle(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint16_t handle = View.U16(Row.Offset);
     Field.Raw = handle;
     Field.Text = handle == 0xFFFE ? "Not Provided" : handle == 0xFFFF ? "No Error" : HexText(handle, 4);
     return true;
@@ -55,7 +55,7 @@ constexpr TCodeTable ErrorCorrections{ErrorCorrectionRows};
 
 // In kB; 80000000h defers to the extended capacity in bytes, unknown where
 // the structure is too short to hold it.
-bool MaximumCapacity(const TView& View, const TFieldSpec&, TField& Field) {
+bool MaximumCapacity(const TView& View, const TFieldRow&, TField& Field) {
     const uint32_t capacity = View.U32(0x07);
     Field.Raw = capacity;
     if (capacity != 0x80000000) SetSize(Field, capacity, 1);
@@ -64,7 +64,7 @@ bool MaximumCapacity(const TView& View, const TFieldSpec&, TField& Field) {
     return true;
 }
 
-constexpr TFieldSpec ArrayFields[] = {
+constexpr TFieldRow ArrayFields[] = {
     {.Name = "Location", .Offset = 0x04, .Kind = TKind::Code, .Codes = &ArrayLocations, .MinLength = 0x0F},
     {.Name = "Use", .Offset = 0x05, .Kind = TKind::Code, .Codes = &ArrayUses, .MinLength = 0x0F},
     {.Name = "Error Correction Type", .Offset = 0x06, .Kind = TKind::Code, .Codes = &ErrorCorrections,
@@ -78,7 +78,7 @@ constexpr TFieldSpec ArrayFields[] = {
 
 // --- 18: 32-bit Memory Error Information -------------------------------------
 
-constexpr TFieldSpec ErrorFields[] = {
+constexpr TFieldRow ErrorFields[] = {
     {.Name = "Type", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kMemoryErrorType, .MinLength = 0x17},
     {.Name = "Granularity", .Offset = 0x05, .Kind = TKind::Code, .Codes = &kMemoryErrorGranularity, .MinLength = 0x17},
     {.Name = "Operation", .Offset = 0x06, .Kind = TKind::Code, .Codes = &kMemoryErrorOperation, .MinLength = 0x17},
@@ -127,16 +127,16 @@ bool RangeAddress(const TView& View, TField& Field, bool IsEnd) {
     return true;
 }
 
-bool StartingAddress(const TView& View, const TFieldSpec&, TField& Field) {
+bool StartingAddress(const TView& View, const TFieldRow&, TField& Field) {
     return RangeAddress(View, Field, false);
 }
-bool EndingAddress(const TView& View, const TFieldSpec&, TField& Field) {
+bool EndingAddress(const TView& View, const TFieldRow&, TField& Field) {
     return RangeAddress(View, Field, true);
 }
 
 // End - start + 1, "Invalid" when that is 0 for the 32-bit pair, or when the
 // extended addresses are equal.
-bool RangeSize(const TView& View, const TFieldSpec&, TField& Field) {
+bool RangeSize(const TView& View, const TFieldRow&, TField& Field) {
     const TRange range = ReadRange(View);
     if (range.Extended) {
         if (range.Start == range.End) {
@@ -153,8 +153,8 @@ bool RangeSize(const TView& View, const TFieldSpec&, TField& Field) {
 }
 
 // A position of FFh is unknown; a row position of 0 is not defined.
-bool Position(const TView& View, const TFieldSpec& Spec, TField& Field, std::string_view Zero) {
-    const uint8_t position = View.U8(Spec.Offset);
+bool Position(const TView& View, const TFieldRow& Row, TField& Field, std::string_view Zero) {
+    const uint8_t position = View.U8(Row.Offset);
     Field.Raw = position;
     if (position == 0xFF) Field.Text = "Unknown";
     else if (position == 0) Field.Text = std::string(Zero);
@@ -164,15 +164,15 @@ bool Position(const TView& View, const TFieldSpec& Spec, TField& Field, std::str
     }
     return true;
 }
-bool RowPosition(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    return Position(View, Spec, Field, "<OUT OF SPEC>");
+bool RowPosition(const TView& View, const TFieldRow& Row, TField& Field) {
+    return Position(View, Row, Field, "<OUT OF SPEC>");
 }
 // Not interleaved (0) omits the field, by the row's sentinel.
-bool Interleave(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    return Position(View, Spec, Field, "0");
+bool Interleave(const TView& View, const TFieldRow& Row, TField& Field) {
+    return Position(View, Row, Field, "0");
 }
 
-constexpr TFieldSpec ArrayRangeFields[] = {
+constexpr TFieldRow ArrayRangeFields[] = {
     {.Name = "Starting Address", .Offset = 0x04, .Width = 4, .Kind = TKind::Custom, .Custom = StartingAddress,
      .MinLength = 0x0F},
     {.Name = "Ending Address", .Offset = 0x08, .Width = 4, .Kind = TKind::Custom, .Custom = EndingAddress,
@@ -183,7 +183,7 @@ constexpr TFieldSpec ArrayRangeFields[] = {
     {.Name = "Partition Width", .Offset = 0x0E, .MinLength = 0x0F},
 };
 
-constexpr TFieldSpec DeviceRangeFields[] = {
+constexpr TFieldRow DeviceRangeFields[] = {
     {.Name = "Starting Address", .Offset = 0x04, .Width = 4, .Kind = TKind::Custom, .Custom = StartingAddress,
      .MinLength = 0x13},
     {.Name = "Ending Address", .Offset = 0x08, .Width = 4, .Kind = TKind::Custom, .Custom = EndingAddress,
@@ -201,7 +201,7 @@ constexpr TFieldSpec DeviceRangeFields[] = {
      .MinLength = 0x13, .Sentinel = 0},
 };
 
-constexpr TTypeSpec Specs[] = {
+constexpr TTypeEntry Types[] = {
     {.Type = 16, .Name = "Physical Memory Array", .Fields = ArrayFields},
     {.Type = 18, .Name = "32-bit Memory Error Information", .Fields = ErrorFields},
     {.Type = 19, .Name = "Memory Array Mapped Address", .Fields = ArrayRangeFields},
@@ -210,8 +210,8 @@ constexpr TTypeSpec Specs[] = {
 
 }  // namespace
 
-std::span<const TTypeSpec> MemorySpecs() {
-    static const TTypeSpec all[] = {Specs[0], MemoryDeviceSpec(), Specs[1], Specs[2], Specs[3]};
+std::span<const TTypeEntry> MemoryTypes() {
+    static const TTypeEntry all[] = {Types[0], MemoryDeviceEntry(), Types[1], Types[2], Types[3]};
     return all;
 }
 

@@ -2,15 +2,15 @@
 
 // Internal: the parts of the memory family shared between its files.
 
-#include "smbios/describe/spec.h"
+#include "smbios/describe/rows.h"
 
 namespace usmbios::describe::detail {
 
 // Memory Device (17).
-const TTypeSpec& MemoryDeviceSpec();
+const TTypeEntry& MemoryDeviceEntry();
 
-// A memory error information handle (word at Spec.Offset): "Not Provided"
+// A memory error information handle (word at Row.Offset): "Not Provided"
 // for FFFEh, "No Error" for FFFFh, else the handle.
-bool ErrorInformationHandle(const TView& View, const TFieldSpec& Spec, TField& Field);
+bool ErrorInformationHandle(const TView& View, const TFieldRow& Row, TField& Field);
 
 }  // namespace usmbios::describe::detail

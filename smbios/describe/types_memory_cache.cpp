@@ -8,20 +8,20 @@ namespace usmbios::describe::detail {
 namespace {
 
 // A bit list whose items go one per line, or "None" when no listed bit is set.
-bool ListOrNone(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint64_t bits = View.Load(Spec.Offset, Spec.Width);
+bool ListOrNone(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint64_t bits = View.Load(Row.Offset, Row.Width);
     Field.Raw = bits;
-    BitItems(*Spec.Bits, bits, Field.Items);
+    BitItems(*Row.Bits, bits, Field.Items);
     if (Field.Items.empty()) Field.Text = "None";
     return true;
 }
 
 // The same on one line, separated by spaces.
-bool LineOrNone(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint64_t bits = View.Load(Spec.Offset, Spec.Width);
+bool LineOrNone(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint64_t bits = View.Load(Row.Offset, Row.Width);
     Field.Raw = bits;
     std::vector<std::string> names;
-    BitItems(*Spec.Bits, bits, names);
+    BitItems(*Row.Bits, bits, names);
     for (const std::string& name : names) Field.Text += (Field.Text.empty() ? "" : " ") + name;
     if (Field.Text.empty()) Field.Text = "None";
     return true;
@@ -81,19 +81,19 @@ void SetMegabytes(TField& Field, unsigned N, unsigned Factor) {
 }
 
 // 2^n MB.
-bool MaximumModuleSize(const TView& View, const TFieldSpec&, TField& Field) {
+bool MaximumModuleSize(const TView& View, const TFieldRow&, TField& Field) {
     Field.Raw = View.U8(0x08);
     SetMegabytes(Field, View.U8(0x08), 1);
     return true;
 }
 
 // The largest module times the number of slots.
-bool MaximumTotalSize(const TView& View, const TFieldSpec&, TField& Field) {
+bool MaximumTotalSize(const TView& View, const TFieldRow&, TField& Field) {
     SetMegabytes(Field, View.U8(0x08), View.U8(0x0E));
     return true;
 }
 
-bool AssociatedSlots(const TView& View, const TFieldSpec&, TField& Field) {
+bool AssociatedSlots(const TView& View, const TFieldRow&, TField& Field) {
     const uint8_t count = View.U8(0x0E);
     if (View.Length() < 0x0F + 2u * count) return false;
     Field.Raw = count;
@@ -102,14 +102,14 @@ bool AssociatedSlots(const TView& View, const TFieldSpec&, TField& Field) {
     return true;
 }
 
-bool EnabledErrorCorrecting(const TView& View, const TFieldSpec&, TField& Field) {
+bool EnabledErrorCorrecting(const TView& View, const TFieldRow&, TField& Field) {
     const size_t at = 0x0F + 2u * View.U8(0x0E);
     if (View.Length() < at + 1) return false;
-    const TFieldSpec spec{.Name = Field.Name, .Offset = static_cast<uint8_t>(at), .Bits = &ErrorCorrecting};
-    return ListOrNone(View, spec, Field);
+    const TFieldRow row{.Name = Field.Name, .Offset = static_cast<uint8_t>(at), .Bits = &ErrorCorrecting};
+    return ListOrNone(View, row, Field);
 }
 
-constexpr TFieldSpec ControllerFields[] = {
+constexpr TFieldRow ControllerFields[] = {
     {.Name = "Error Detecting Method", .Offset = 0x04, .Kind = TKind::Code, .Codes = &ErrorDetectingMethods,
      .MinLength = 0x0F},
     {.Name = "Error Correcting Capabilities", .Offset = 0x05, .Kind = TKind::Custom, .Bits = &ErrorCorrecting,
@@ -134,8 +134,8 @@ constexpr TFieldSpec ControllerFields[] = {
 // --- Memory Module Information ------------------------------------------------
 
 // Two bank numbers in the nibbles, Fh where none is connected.
-bool BankConnections(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint8_t code = View.U8(Spec.Offset);
+bool BankConnections(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint8_t code = View.U8(Row.Offset);
     Field.Raw = code;
     const unsigned high = code >> 4, low = code & 0x0F;
     if (high != 0xF) Field.Text = std::to_string(high);
@@ -145,8 +145,8 @@ bool BankConnections(const TView& View, const TFieldSpec& Spec, TField& Field) {
 }
 
 // 2^n MB in bits 6-0 with the bank connection in bit 7; 7Dh-7Fh are states.
-bool ModuleSize(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint8_t code = View.U8(Spec.Offset);
+bool ModuleSize(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint8_t code = View.U8(Row.Offset);
     Field.Raw = code;
     const unsigned n = code & 0x7F;
     if (n == 0x7F) {
@@ -160,8 +160,8 @@ bool ModuleSize(const TView& View, const TFieldSpec& Spec, TField& Field) {
     return true;
 }
 
-bool ModuleErrorStatus(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint8_t code = View.U8(Spec.Offset);
+bool ModuleErrorStatus(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint8_t code = View.U8(Row.Offset);
     Field.Raw = code;
     static constexpr const char* States[] = {"OK", "Uncorrectable Errors", "Correctable Errors",
                                              "Correctable and Uncorrectable Errors"};
@@ -169,7 +169,7 @@ bool ModuleErrorStatus(const TView& View, const TFieldSpec& Spec, TField& Field)
     return true;
 }
 
-constexpr TFieldSpec ModuleFields[] = {
+constexpr TFieldRow ModuleFields[] = {
     {.Name = "Socket Designation", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x0C},
     {.Name = "Bank Connections", .Offset = 0x05, .Kind = TKind::Custom, .Custom = BankConnections, .MinLength = 0x0C},
     {.Name = "Current Speed", .Offset = 0x06, .Kind = TKind::Decimal, .Unit = "ns", .MinLength = 0x0C, .Sentinel = 0,
@@ -230,7 +230,7 @@ constexpr TCodeRow AssociativityRows[] = {
 static_assert(IsSortedRows(AssociativityRows));
 constexpr TCodeTable Associativities{AssociativityRows};
 
-bool CacheConfiguration(const TView& View, const TFieldSpec&, TField& Field) {
+bool CacheConfiguration(const TView& View, const TFieldRow&, TField& Field) {
     const uint16_t code = View.U16(0x05);
     Field.Raw = code;
     Field.Text = std::string(code & 0x80 ? "Enabled" : "Disabled") + (code & 0x08 ? ", Socketed" : ", Not Socketed") +
@@ -240,15 +240,15 @@ bool CacheConfiguration(const TView& View, const TFieldSpec&, TField& Field) {
 
 // The 16-bit size (1 kB or, with bit 15, 64 kB units), or the 32-bit size
 // (bit 31 the granularity) that supersedes it where the structure holds it.
-bool CacheSize(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const size_t wide = Spec.Offset == 0x07 ? 0x13 : 0x17;
+bool CacheSize(const TView& View, const TFieldRow& Row, TField& Field) {
+    const size_t wide = Row.Offset == 0x07 ? 0x13 : 0x17;
     uint64_t kilobytes;
     if (View.Length() >= wide + 4) {
         const uint32_t code = View.U32(wide);
         Field.Raw = code;
         kilobytes = uint64_t{code & 0x7FFFFFFF} * (code & 0x80000000 ? 64 : 1);
     } else {
-        const uint16_t code = View.U16(Spec.Offset);
+        const uint16_t code = View.U16(Row.Offset);
         Field.Raw = code;
         kilobytes = uint64_t{code & 0x7FFFu} * (code & 0x8000 ? 64 : 1);
     }
@@ -256,7 +256,7 @@ bool CacheSize(const TView& View, const TFieldSpec& Spec, TField& Field) {
     return true;
 }
 
-constexpr TFieldSpec CacheFields[] = {
+constexpr TFieldRow CacheFields[] = {
     {.Name = "Socket Designation", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x0F},
     {.Name = "Configuration", .Offset = 0x05, .Width = 2, .Kind = TKind::Custom, .Custom = CacheConfiguration,
      .MinLength = 0x0F},
@@ -282,8 +282,8 @@ constexpr TFieldSpec CacheFields[] = {
 
 }  // namespace
 
-TTypeSpec MemoryControllerSpec() { return {5, "Memory Controller Information", ControllerFields}; }
-TTypeSpec MemoryModuleSpec() { return {6, "Memory Module Information", ModuleFields}; }
-TTypeSpec CacheSpec() { return {7, "Cache Information", CacheFields}; }
+TTypeEntry MemoryControllerEntry() { return {5, "Memory Controller Information", ControllerFields}; }
+TTypeEntry MemoryModuleEntry() { return {6, "Memory Module Information", ModuleFields}; }
+TTypeEntry CacheEntry() { return {7, "Cache Information", CacheFields}; }
 
 }  // namespace usmbios::describe::detail

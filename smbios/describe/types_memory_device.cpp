@@ -97,8 +97,8 @@ constexpr TBitRow OperatingModeRows[] = {
 constexpr TBitTable OperatingModes{OperatingModeRows};
 
 // Unknown for 0 and FFFFh.
-bool Width(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint16_t bits = View.U16(Spec.Offset);
+bool Width(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint16_t bits = View.U16(Row.Offset);
     Field.Raw = bits;
     if (bits == 0 || bits == 0xFFFF) {
         Field.Text = "Unknown";
@@ -119,7 +119,7 @@ void SetExtendedSize(TField& Field, uint32_t Megabytes) {
 }
 
 // In MB, or kB when bit 15 is set; 7FFFh defers to the extended size.
-bool DeviceSize(const TView& View, const TFieldSpec&, TField& Field) {
+bool DeviceSize(const TView& View, const TFieldRow&, TField& Field) {
     const uint16_t size = View.U16(0x0C);
     Field.Raw = size;
     if (size == 0) Field.Text = "No Module Installed";
@@ -130,23 +130,23 @@ bool DeviceSize(const TView& View, const TFieldSpec&, TField& Field) {
     return true;
 }
 
-bool DeviceSet(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint8_t set = View.U8(Spec.Offset);
+bool DeviceSet(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint8_t set = View.U8(Row.Offset);
     Field.Raw = set;
     Field.Text = set == 0 ? "None" : set == 0xFF ? "Unknown" : std::to_string(set);
     return true;
 }
 
-// Set bits of the word at Spec.Offset on one line; "None" when none but bit 0.
-bool BitLine(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint16_t bits = View.U16(Spec.Offset);
+// Set bits of the word at Row.Offset on one line; "None" when none but bit 0.
+bool BitLine(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint16_t bits = View.U16(Row.Offset);
     Field.Raw = bits;
     if ((bits & 0xFFFE) == 0) {
         Field.Text = "None";
         return true;
     }
     std::vector<std::string> items;
-    BitItems(*Spec.Bits, bits, items);
+    BitItems(*Row.Bits, bits, items);
     for (const std::string& item : items) Field.Text += (Field.Text.empty() ? "" : " ") + item;
     return true;
 }
@@ -166,13 +166,13 @@ bool Speed(const TView& View, size_t Offset, size_t Extended, TField& Field) {
     Field.Text = std::to_string(speed) + " MT/s";
     return true;
 }
-bool DeviceSpeed(const TView& View, const TFieldSpec&, TField& Field) { return Speed(View, 0x15, 0x54, Field); }
-bool ConfiguredSpeed(const TView& View, const TFieldSpec&, TField& Field) {
+bool DeviceSpeed(const TView& View, const TFieldRow&, TField& Field) { return Speed(View, 0x15, 0x54, Field); }
+bool ConfiguredSpeed(const TView& View, const TFieldRow&, TField& Field) {
     return Speed(View, 0x20, 0x58, Field);
 }
 
-bool Rank(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint8_t rank = View.U8(Spec.Offset) & 0x0F;
+bool Rank(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint8_t rank = View.U8(Row.Offset) & 0x0F;
     Field.Raw = rank;
     if (rank == 0) {
         Field.Text = "Unknown";
@@ -184,8 +184,8 @@ bool Rank(const TView& View, const TFieldSpec& Spec, TField& Field) {
 }
 
 // Millivolts as volts with as few decimals (1 to 3) as show the value.
-bool Voltage(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint16_t millivolts = View.U16(Spec.Offset);
+bool Voltage(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint16_t millivolts = View.U16(Row.Offset);
     Field.Raw = millivolts;
     if (millivolts == 0) {
         Field.Text = "Unknown";
@@ -199,8 +199,8 @@ bool Voltage(const TView& View, const TFieldSpec& Spec, TField& Field) {
 
 // A JEDEC manufacturer: continuation count (bits 0-6, as bank - 1) and the
 // identifier byte in the high half.
-bool ManufacturerId(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint16_t id = View.U16(Spec.Offset);
+bool ManufacturerId(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint16_t id = View.U16(Row.Offset);
     Field.Raw = id;
     if (id == 0) {
         Field.Text = "Unknown";
@@ -212,24 +212,24 @@ bool ManufacturerId(const TView& View, const TFieldSpec& Spec, TField& Field) {
     return true;
 }
 
-bool ProductId(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint16_t id = View.U16(Spec.Offset);
+bool ProductId(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint16_t id = View.U16(Row.Offset);
     Field.Raw = id;
     Field.Text = id == 0 ? "Unknown" : HexText(id, 4);
     return true;
 }
 
 // FF00h is unknown; the revision is the low byte.
-bool RevisionNumber(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint16_t revision = View.U16(Spec.Offset);
+bool RevisionNumber(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint16_t revision = View.U16(Row.Offset);
     Field.Raw = revision;
     Field.Text = revision == 0xFF00 ? "Unknown" : HexText(revision & 0xFF, 2);
     return true;
 }
 
 // A region size in bytes: "None" for 0, "Unknown" for all ones.
-bool RegionSize(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint64_t size = View.U64(Spec.Offset);
+bool RegionSize(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint64_t size = View.U64(Row.Offset);
     Field.Raw = size;
     if (size == 0) Field.Text = "None";
     else if (size == ~uint64_t{0}) Field.Text = "Unknown";
@@ -238,7 +238,7 @@ bool RegionSize(const TView& View, const TFieldSpec& Spec, TField& Field) {
 }
 
 // Shown for every device, installed or not.
-constexpr TFieldSpec PlacementFields[] = {
+constexpr TFieldRow PlacementFields[] = {
     {.Name = "Array Handle", .Offset = 0x04, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x15},
     {.Name = "Error Information Handle", .Offset = 0x06, .Width = 2, .Kind = TKind::Custom,
      .Custom = ErrorInformationHandle, .MinLength = 0x15},
@@ -255,7 +255,7 @@ constexpr TFieldSpec PlacementFields[] = {
 };
 
 // Shown for an installed module only.
-constexpr TFieldSpec ModuleFields[] = {
+constexpr TFieldRow ModuleFields[] = {
     {.Name = "Speed", .Offset = 0x15, .Width = 2, .Kind = TKind::Custom, .Custom = DeviceSpeed, .MinLength = 0x17},
     {.Name = "Manufacturer", .Offset = 0x17, .Kind = TKind::String, .MinLength = 0x1B},
     {.Name = "Serial Number", .Offset = 0x18, .Kind = TKind::String, .MinLength = 0x1B},
@@ -308,11 +308,11 @@ void DescribeMemoryDevice(const TView& View, TStructure& Structure) {
     Structure.Sections.push_back(std::move(section));
 }
 
-constexpr TTypeSpec Spec{.Type = 17, .Name = "Memory Device", .Fields = PlacementFields,
+constexpr TTypeEntry Row{.Type = 17, .Name = "Memory Device", .Fields = PlacementFields,
                          .Custom = DescribeMemoryDevice};
 
 }  // namespace
 
-const TTypeSpec& MemoryDeviceSpec() { return Spec; }
+const TTypeEntry& MemoryDeviceEntry() { return Row; }
 
 }  // namespace usmbios::describe::detail

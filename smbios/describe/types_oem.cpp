@@ -27,9 +27,9 @@ THpGeneration HpGeneration(std::string_view Product, TOemVendor Vendor) {
 
 // --- Acer hotkey function (170) -----------------------------------------------
 
-bool CommunicationButtons(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    LowerHexField(View, Spec, Field);
-    const uint16_t bits = View.U16(Spec.Offset);
+bool CommunicationButtons(const TView& View, const TFieldRow& Row, TField& Field) {
+    LowerHexField(View, Row, Field);
+    const uint16_t bits = View.U16(Row.Offset);
     Field.Children.push_back(YesNo("WiFi", bits & 0x0001));
     Field.Children.push_back(YesNo("3G", bits & 0x0040));
     Field.Children.push_back(YesNo("WiMAX", bits & 0x0080));
@@ -37,7 +37,7 @@ bool CommunicationButtons(const TView& View, const TFieldSpec& Spec, TField& Fie
     return true;
 }
 
-constexpr TFieldSpec AcerHotkeyFields[] = {
+constexpr TFieldRow AcerHotkeyFields[] = {
     {.Name = "Function bitmap for Communication Button", .Offset = 0x04, .Width = 2, .Kind = TKind::Custom,
      .Custom = CommunicationButtons, .MinLength = 0x0F},
     {.Name = "Function bitmap for Application Button", .Offset = 0x06, .Width = 2, .Kind = TKind::Custom,
@@ -51,7 +51,7 @@ constexpr TFieldSpec AcerHotkeyFields[] = {
     {.Name = "Communication Function Key Number", .Offset = 0x0E},
 };
 
-constexpr TTypeSpec AcerSpecs[] = {
+constexpr TTypeEntry AcerTypes[] = {
     {.Type = 170, .Name = "Acer Hotkey Function", .Fields = AcerHotkeyFields},
 };
 
@@ -81,25 +81,25 @@ TOemSystem IdentifyOemSystem(const TContext& Context) {
     return system;
 }
 
-const TTypeSpec* FindAcerSpec(uint8_t Type) {
-    for (const TTypeSpec& spec : AcerSpecs)
-        if (spec.Type == Type) return &spec;
+const TTypeEntry* FindAcerEntry(uint8_t Type) {
+    for (const TTypeEntry& entry : AcerTypes)
+        if (entry.Type == Type) return &entry;
     return nullptr;
 }
 
-const TTypeSpec* FindOemSpec(uint8_t Type, const TContext& Context) {
+const TTypeEntry* FindOemEntry(uint8_t Type, const TContext& Context) {
     const TOemSystem system = IdentifyOemSystem(Context);
     switch (system.Vendor) {
-        case TOemVendor::Acer: return FindAcerSpec(Type);
+        case TOemVendor::Acer: return FindAcerEntry(Type);
         case TOemVendor::Hp:
-        case TOemVendor::Hpe: return FindHpSpec(Type, system);
-        case TOemVendor::IbmLenovo: return FindIbmLenovoSpec(Type);
+        case TOemVendor::Hpe: return FindHpEntry(Type, system);
+        case TOemVendor::IbmLenovo: return FindIbmLenovoEntry(Type);
         case TOemVendor::None: break;
     }
     return nullptr;
 }
 
-void DescribeRows(const TView& View, std::string_view Title, std::span<const TFieldSpec> Rows,
+void DescribeRows(const TView& View, std::string_view Title, std::span<const TFieldRow> Rows,
                   TStructure& Structure) {
     TSection section;
     section.Title = std::string(Title);
@@ -115,10 +115,10 @@ void DescribeUnrecognised(const TView& View, TStructure& Structure) {
     Structure.Undescribed = true;
 }
 
-bool LowerHexField(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint64_t value = View.Load(Spec.Offset, Spec.Width);
+bool LowerHexField(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint64_t value = View.Load(Row.Offset, Row.Width);
     char text[24];
-    std::snprintf(text, sizeof text, "0x%0*llx", Spec.Width * 2, static_cast<unsigned long long>(value));
+    std::snprintf(text, sizeof text, "0x%0*llx", Row.Width * 2, static_cast<unsigned long long>(value));
     Field.Raw = value;
     Field.Text = text;
     return true;

@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "smbios/describe/spec.h"
+#include "smbios/describe/rows.h"
 
 namespace usmbios::describe::detail {
 
@@ -30,19 +30,19 @@ struct TOemSystem {
 TOemSystem IdentifyOemSystem(const TContext& Context);
 
 // The vendor descriptions of one type, or nullptr.
-const TTypeSpec* FindAcerSpec(uint8_t Type);
-const TTypeSpec* FindHpSpec(uint8_t Type, const TOemSystem& System);
-const TTypeSpec* FindIbmLenovoSpec(uint8_t Type);
+const TTypeEntry* FindAcerEntry(uint8_t Type);
+const TTypeEntry* FindHpEntry(uint8_t Type, const TOemSystem& System);
+const TTypeEntry* FindIbmLenovoEntry(uint8_t Type);
 
 // One section titled Title with the fields of Rows the structure holds.
-void DescribeRows(const TView& View, std::string_view Title, std::span<const TFieldSpec> Rows,
+void DescribeRows(const TView& View, std::string_view Title, std::span<const TFieldRow> Rows,
                   TStructure& Structure);
 // The raw form under "OEM-specific Type", for structures a vendor
 // description does not recognise as its own.
 void DescribeUnrecognised(const TView& View, TStructure& Structure);
 
 // "0x" and the Width-byte value in lower-case hex, 2*Width digits.
-bool LowerHexField(const TView& View, const TFieldSpec& Spec, TField& Field);
+bool LowerHexField(const TView& View, const TFieldRow& Row, TField& Field);
 // A child field "Name: Yes/No".
 TField YesNo(std::string_view Name, bool Value);
 // A PCI address "bb:dd.f" of a bus number and a device/function byte.

@@ -29,7 +29,7 @@ constexpr TCodeRow EnabledRows[] = {{0, "Disabled"}, {1, "Enabled"}};
 static_assert(IsSortedRows(EnabledRows));
 constexpr TCodeTable Enabled{EnabledRows};
 
-constexpr TFieldSpec SuperIoFields[] = {
+constexpr TFieldRow SuperIoFields[] = {
     {.Name = "Serial Port A", .Offset = 0x04, .Kind = TKind::Code, .Codes = &Enabled, .Mask = 1, .Shift = 0},
     {.Name = "Serial Port B", .Offset = 0x04, .Kind = TKind::Code, .Codes = &Enabled, .Mask = 1, .Shift = 1},
     {.Name = "Parallel Port", .Offset = 0x04, .Kind = TKind::Code, .Codes = &Enabled, .Mask = 1, .Shift = 2},
@@ -112,25 +112,25 @@ bool PciDeviceAbsent(const TView& View) {
     return true;
 }
 
-bool PciDeviceInfo(const TView& View, const TFieldSpec&, TField& Field) {
+bool PciDeviceInfo(const TView& View, const TFieldRow&, TField& Field) {
     if (!PciDeviceAbsent(View)) return false;
     Field.Text = "Device Not Present";
     return true;
 }
 
 // A 16-bit PCI ID in lower-case hex, FFFFh "Device Not Present".
-bool PciId(const TView& View, const TFieldSpec& Spec, TField& Field) {
+bool PciId(const TView& View, const TFieldRow& Row, TField& Field) {
     if (PciDeviceAbsent(View)) return false;
-    LowerHexField(View, Spec, Field);
+    LowerHexField(View, Row, Field);
     if (*Field.Raw == 0xFFFF) Field.Text = "Device Not Present";
     return true;
 }
 
 // A class code byte as a sign-extended 16-bit value ("0xff80" for 80h), FFh
 // "Device Not Present".
-bool ClassCode(const TView& View, const TFieldSpec& Spec, TField& Field) {
+bool ClassCode(const TView& View, const TFieldRow& Row, TField& Field) {
     if (PciDeviceAbsent(View)) return false;
-    const uint8_t code = View.U8(Spec.Offset);
+    const uint8_t code = View.U8(Row.Offset);
     Field.Raw = code;
     Field.Text = code == 0xFF ? "Device Not Present"
                               : Hex("0x%04llx", static_cast<uint16_t>(static_cast<int8_t>(code)));
@@ -138,32 +138,32 @@ bool ClassCode(const TView& View, const TFieldSpec& Spec, TField& Field) {
 }
 
 // Bay and enclosure numbers: 0 unknown, FFh not to be shown.
-bool BayNumber(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint8_t number = View.U8(Spec.Offset);
+bool BayNumber(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint8_t number = View.U8(Row.Offset);
     Field.Raw = number;
     Field.Text = number == 0 ? "Unknown" : number == 0xFF ? "Do Not Display" : std::to_string(number);
     return true;
 }
 
 // The handle at 20h, valid only when flag bit 0 says so.
-bool RealPhysicalHandle(const TView& View, const TFieldSpec& Spec, TField& Field) {
+bool RealPhysicalHandle(const TView& View, const TFieldRow& Row, TField& Field) {
     if (!(View.U16(0x14) & 1)) {
         Field.Text = "N/A";
         return true;
     }
-    Field.Raw = View.U16(Spec.Offset);
+    Field.Raw = View.U16(Row.Offset);
     Field.Text = HexText(*Field.Raw, 4);
     return true;
 }
 
 // Bus number at Offset, device/function byte after it.
-bool BusDeviceFunction(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    Field.Raw = View.U16(Spec.Offset);
-    Field.Text = PciAddress(View.U8(Spec.Offset), View.U8(Spec.Offset + 1u));
+bool BusDeviceFunction(const TView& View, const TFieldRow& Row, TField& Field) {
+    Field.Raw = View.U16(Row.Offset);
+    Field.Text = PciAddress(View.U8(Row.Offset), View.U8(Row.Offset + 1u));
     return true;
 }
 
-constexpr TFieldSpec DeviceCorrelationFields[] = {
+constexpr TFieldRow DeviceCorrelationFields[] = {
     {.Name = "Associated Device Record", .Offset = 0x04, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x1F,
      .Sentinel = 0xFFFE, .SentinelText = "N/A"},
     {.Name = "Associated SMBus Record", .Offset = 0x06, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x1F,
@@ -204,7 +204,7 @@ constexpr TFieldSpec DeviceCorrelationFields[] = {
 
 // --- System/Rack Locator (204) ------------------------------------------------
 
-constexpr TFieldSpec RackLocatorFields[] = {
+constexpr TFieldRow RackLocatorFields[] = {
     {.Name = "Rack Name", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x0B},
     {.Name = "Enclosure Name", .Offset = 0x05, .Kind = TKind::String, .MinLength = 0x0B},
     {.Name = "Enclosure Model", .Offset = 0x06, .Kind = TKind::String, .MinLength = 0x0B},
@@ -266,10 +266,10 @@ void PxeNic(const TView& View, TStructure& Structure) {
 constexpr uint32_t CruSignature = 0x55524324;  // "$CRU"
 
 // The signature as a number, and as its four characters where all are printable.
-bool CruSignatureField(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    Field.Raw = View.U32(Spec.Offset);
+bool CruSignatureField(const TView& View, const TFieldRow& Row, TField& Field) {
+    Field.Raw = View.U32(Row.Offset);
     Field.Text = Hex("0x%08llx", *Field.Raw);
-    const auto bytes = View.Bytes(Spec.Offset, 4);
+    const auto bytes = View.Bytes(Row.Offset, 4);
     std::string characters(bytes.begin(), bytes.end());
     for (const char c : characters)
         if (c < 0x20 || c > 0x7E) return true;
@@ -278,23 +278,23 @@ bool CruSignatureField(const TView& View, const TFieldSpec& Spec, TField& Field)
 }
 
 // The service's entry point: its base address plus its offset at 14h.
-bool CruAddress(const TView& View, const TFieldSpec& Spec, TField& Field) {
+bool CruAddress(const TView& View, const TFieldRow& Row, TField& Field) {
     if (View.U32(0x04) != CruSignature) return false;
-    Field.Raw = View.U64(Spec.Offset) + View.U32(0x14);
+    Field.Raw = View.U64(Row.Offset) + View.U32(0x14);
     Field.Text = Hex("0x%016llx", *Field.Raw);
     return true;
 }
 
-bool CruLength(const TView& View, const TFieldSpec& Spec, TField& Field) {
+bool CruLength(const TView& View, const TFieldRow& Row, TField& Field) {
     if (View.U32(0x04) != CruSignature) return false;
-    Field.Raw = View.U32(Spec.Offset);
+    Field.Raw = View.U32(Row.Offset);
     Field.Value = static_cast<int64_t>(*Field.Raw);
     Field.Unit = "bytes";
     Field.Text = Hex("0x%08llx", *Field.Raw);
     return true;
 }
 
-constexpr TFieldSpec CruFields[] = {
+constexpr TFieldRow CruFields[] = {
     {.Name = "Signature", .Offset = 0x04, .Width = 4, .Kind = TKind::Custom, .Custom = CruSignatureField,
      .MinLength = 0x18},
     {.Name = "Physical Address", .Offset = 0x08, .Width = 8, .Kind = TKind::Custom, .Custom = CruAddress,
@@ -304,15 +304,15 @@ constexpr TFieldSpec CruFields[] = {
 
 // --- ProLiant Information (219) -----------------------------------------------
 
-bool MiscFeatures(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    LowerHexField(View, Spec, Field);
-    const uint32_t bits = View.U32(Spec.Offset);
+bool MiscFeatures(const TView& View, const TFieldRow& Row, TField& Field) {
+    LowerHexField(View, Row, Field);
+    const uint32_t bits = View.U32(Row.Offset);
     Field.Children.push_back(YesNo("iCRU", bits & 0x0001));
     Field.Children.push_back(YesNo("UEFI", bits & 0x1400));
     return true;
 }
 
-constexpr TFieldSpec ProLiantFields[] = {
+constexpr TFieldRow ProLiantFields[] = {
     {.Name = "Power Features", .Offset = 0x04, .Width = 4, .Kind = TKind::Custom, .Custom = LowerHexField},
     {.Name = "Omega Features", .Offset = 0x08, .Width = 4, .Kind = TKind::Custom, .Custom = LowerHexField},
     {.Name = "Misc. Features", .Offset = 0x10, .Width = 4, .Kind = TKind::Custom, .Custom = MiscFeatures},
@@ -321,28 +321,28 @@ constexpr TFieldSpec ProLiantFields[] = {
 // --- HDD Backplane FRU Information (236) --------------------------------------
 
 // The I2C address is stored shifted left by one.
-bool FruAddress(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint8_t raw = View.U8(Spec.Offset);
+bool FruAddress(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint8_t raw = View.U8(Row.Offset);
     Field.Raw = raw;
     Field.Text = Hex("0x%llX", raw >> 1) + Hex(" raw(0x%llX)", raw);
     return true;
 }
 
-bool PlainHex(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    Field.Raw = View.Load(Spec.Offset, Spec.Width);
+bool PlainHex(const TView& View, const TFieldRow& Row, TField& Field) {
+    Field.Raw = View.Load(Row.Offset, Row.Width);
     Field.Text = Hex("0x%llX", *Field.Raw);
     return true;
 }
 
 // A 64-bit WWID of which only the low 32 bits are shown, as the established
 // output does.
-bool ExpanderWwid(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    Field.Raw = View.U64(Spec.Offset);
+bool ExpanderWwid(const TView& View, const TFieldRow& Row, TField& Field) {
+    Field.Raw = View.U64(Row.Offset);
     Field.Text = Hex("0x%llX", *Field.Raw & 0xFFFFFFFFu);
     return true;
 }
 
-constexpr TFieldSpec BackplaneFields[] = {
+constexpr TFieldRow BackplaneFields[] = {
     {.Name = "FRU I2C Address", .Offset = 0x04, .Kind = TKind::Custom, .Custom = FruAddress, .MinLength = 0x08},
     {.Name = "Box Number", .Offset = 0x05, .Width = 2, .MinLength = 0x08},
     {.Name = "NVRAM ID", .Offset = 0x07, .Width = 2, .Kind = TKind::Custom, .Custom = PlainHex},
@@ -357,7 +357,7 @@ constexpr size_t BackplaneFieldsFromGen10Plus = 5;
 
 // --- DIMM Vendor Information (237) --------------------------------------------
 
-constexpr TFieldSpec DimmVendorFields[] = {
+constexpr TFieldRow DimmVendorFields[] = {
     {.Name = "Associated Handle", .Offset = 0x04, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x08},
     {.Name = "DIMM Manufacturer", .Offset = 0x06, .Kind = TKind::String, .MinLength = 0x08},
     {.Name = "DIMM Manufacturer Part Number", .Offset = 0x07, .Kind = TKind::String},
@@ -395,7 +395,7 @@ constexpr TCodeRow PortSpeedRows[] = {
 static_assert(IsSortedRows(PortSpeedRows));
 constexpr TCodeTable PortSpeeds{PortSpeedRows, "Reserved"};
 
-constexpr TFieldSpec UsbPortFields[] = {
+constexpr TFieldRow UsbPortFields[] = {
     {.Name = "Associated Handle", .Offset = 0x04, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x0F},
     {.Name = "PCI Device", .Offset = 0x06, .Width = 2, .Kind = TKind::Custom, .Custom = BusDeviceFunction,
      .MinLength = 0x0F},
@@ -411,8 +411,8 @@ constexpr TFieldSpec UsbPortFields[] = {
 // --- Inventory Record (240) ---------------------------------------------------
 
 // Bytes; "Not Available" when the low 32 bits are 0.
-bool ImageSize(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint64_t size = View.U64(Spec.Offset);
+bool ImageSize(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint64_t size = View.U64(Row.Offset);
     Field.Raw = size;
     if ((size & 0xFFFFFFFFu) == 0) Field.Text = "Not Available";
     else SetSize(Field, size);
@@ -424,8 +424,8 @@ constexpr std::string_view InventoryAttributeNames[] = {"Updatable", "Reset Requ
 
 // The attributes the firmware defines (bits at 13h), each with its state
 // (bits at 1Bh).
-bool InventoryAttributes(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint64_t defined = View.U64(Spec.Offset), set = View.U64(Spec.Offset + 8u);
+bool InventoryAttributes(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint64_t defined = View.U64(Row.Offset), set = View.U64(Row.Offset + 8u);
     Field.Raw = set;
     Field.EmptyValue = true;
     for (size_t bit = 0; bit < std::size(InventoryAttributeNames); ++bit)
@@ -433,7 +433,7 @@ bool InventoryAttributes(const TView& View, const TFieldSpec& Spec, TField& Fiel
     return true;
 }
 
-constexpr TFieldSpec InventoryFields[] = {
+constexpr TFieldRow InventoryFields[] = {
     {.Name = "Associated Handle", .Offset = 0x04, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x27},
     {.Name = "Package Version", .Offset = 0x06, .Width = 4, .Kind = TKind::Hex, .MinLength = 0x27},
     {.Name = "Version String", .Offset = 0x0A, .Kind = TKind::String, .MinLength = 0x27},
@@ -452,7 +452,7 @@ struct THpType {
     uint8_t Type;
     std::string_view Name;  // after the vendor's short name
     uint8_t Generations;
-    std::span<const TFieldSpec> Fields = {};
+    std::span<const TFieldRow> Fields = {};
     TCustomStructure List = nullptr;
 };
 
@@ -468,7 +468,7 @@ const THpType HpTypes[] = {
     {233, "BIOS PXE NIC PCI and MAC Information", AllGenerations, {}, PxeNic},
     {236, "HDD Backplane FRU Information", Older | Gen9To10, BackplaneFields},
     {236, "HDD Backplane FRU Information", Gen10Plus,
-     std::span<const TFieldSpec>(BackplaneFields).first(BackplaneFieldsFromGen10Plus)},
+     std::span<const TFieldRow>(BackplaneFields).first(BackplaneFieldsFromGen10Plus)},
     {237, "DIMM Vendor Information", FromGen9, DimmVendorFields},
     {238, "Proliant USB Port Connector Correlation Record", FromGen9, UsbPortFields},
     {240, "Proliant Inventory Record", AllGenerations, InventoryFields},
@@ -491,27 +491,27 @@ std::string HpTitle(const TView& View) {
     return std::string(TypeName(View.Type()));
 }
 
-// One spec per entry of HpTypes, titled with the vendor's short name.
-struct THpSpecs {
+// One type entry per row of HpTypes, titled with the vendor's short name.
+struct THpTypes {
     std::deque<std::string> Names;
-    std::vector<TTypeSpec> Specs;
-    explicit THpSpecs(bool Hpe) {
+    std::vector<TTypeEntry> Types;
+    explicit THpTypes(bool Hpe) {
         for (const THpType& type : HpTypes) {
             Names.push_back(std::string(Hpe ? "HPE " : "HP ") + std::string(type.Name));
-            Specs.push_back({.Type = type.Type, .Name = Names.back(), .Fields = type.Fields, .Custom = type.List});
+            Types.push_back({.Type = type.Type, .Name = Names.back(), .Fields = type.Fields, .Custom = type.List});
         }
     }
 };
 
 }  // namespace
 
-const TTypeSpec* FindHpSpec(uint8_t Type, const TOemSystem& System) {
+const TTypeEntry* FindHpEntry(uint8_t Type, const TOemSystem& System) {
     if (!System.HpServer) return nullptr;
-    static const THpSpecs hp(false), hpe(true);
-    const THpSpecs& specs = System.Vendor == TOemVendor::Hpe ? hpe : hp;
+    static const THpTypes hp(false), hpe(true);
+    const THpTypes& entries = System.Vendor == TOemVendor::Hpe ? hpe : hp;
     const uint8_t generation = GenerationBit(System.HpGeneration);
     for (size_t i = 0; i < std::size(HpTypes); ++i)
-        if (HpTypes[i].Type == Type && (HpTypes[i].Generations & generation)) return &specs.Specs[i];
+        if (HpTypes[i].Type == Type && (HpTypes[i].Generations & generation)) return &entries.Types[i];
     return nullptr;
 }
 

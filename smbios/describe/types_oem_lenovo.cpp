@@ -20,7 +20,7 @@ constexpr TCodeRow DiagnosticsRows[] = {{0, "No"}, {1, "Available"}};
 static_assert(IsSortedRows(DiagnosticsRows));
 constexpr TCodeTable Diagnostics{DiagnosticsRows};
 
-constexpr TFieldSpec ThinkVantageFields[] = {
+constexpr TFieldRow ThinkVantageFields[] = {
     {.Name = "Version", .Offset = 0x04},
     {.Name = "Diagnostics", .Offset = 0x14, .Kind = TKind::Code, .Codes = &Diagnostics, .Mask = 1, .Shift = 7},
 };
@@ -36,7 +36,7 @@ constexpr TCodeRow PresenceRows[] = {{0, "No"}, {1, "Present"}};
 static_assert(IsSortedRows(PresenceRows));
 constexpr TCodeTable Presence{PresenceRows};
 
-constexpr TFieldSpec DevicePresenceFields[] = {
+constexpr TFieldRow DevicePresenceFields[] = {
     {.Name = "Fingerprint Reader", .Offset = 0x09, .Kind = TKind::Code, .Codes = &Presence, .Mask = 1},
 };
 
@@ -51,12 +51,12 @@ void DevicePresence(const TView& View, TStructure& Structure) {
 // String Number of the set, whatever the formatted bytes say: the version
 // and release date are always strings 1 and 2.
 template <uint8_t Number>
-bool FixedString(const TView& View, const TFieldSpec&, TField& Field) {
+bool FixedString(const TView& View, const TFieldRow&, TField& Field) {
     Field.Text = View.String(Number);
     return true;
 }
 
-constexpr TFieldSpec EmbeddedControllerFields[] = {
+constexpr TFieldRow EmbeddedControllerFields[] = {
     {.Name = "Version ID", .Kind = TKind::Custom, .Custom = FixedString<1>, .MinLength = 0x0F},
     {.Name = "Release Date", .Kind = TKind::Custom, .Custom = FixedString<2>, .MinLength = 0x0F},
 };
@@ -67,7 +67,7 @@ void EmbeddedController(const TView& View, TStructure& Structure) {
     DescribeRows(View, "ThinkPad Embedded Controller Program", EmbeddedControllerFields, Structure);
 }
 
-constexpr TTypeSpec IbmLenovoSpecs[] = {
+constexpr TTypeEntry IbmLenovoTypes[] = {
     {.Type = 131, .Name = "ThinkVantage Technologies", .Fields = {}, .Custom = ThinkVantage},
     {.Type = 135, .Name = "ThinkPad Device Presence Detection", .Fields = {}, .Custom = DevicePresence},
     {.Type = 140, .Name = "ThinkPad Embedded Controller Program", .Fields = {}, .Custom = EmbeddedController},
@@ -75,9 +75,9 @@ constexpr TTypeSpec IbmLenovoSpecs[] = {
 
 }  // namespace
 
-const TTypeSpec* FindIbmLenovoSpec(uint8_t Type) {
-    for (const TTypeSpec& spec : IbmLenovoSpecs)
-        if (spec.Type == Type) return &spec;
+const TTypeEntry* FindIbmLenovoEntry(uint8_t Type) {
+    for (const TTypeEntry& entry : IbmLenovoTypes)
+        if (entry.Type == Type) return &entry;
     return nullptr;
 }
 

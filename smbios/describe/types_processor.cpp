@@ -6,7 +6,7 @@
 
 #include "smbios/describe/format.h"
 #include "smbios/describe/processor_codes.h"
-#include "smbios/describe/spec.h"
+#include "smbios/describe/rows.h"
 #include "smbios/describe/types_processor.h"
 
 namespace usmbios::describe::detail {
@@ -87,7 +87,7 @@ bool ContainsNoCase(std::string_view Text, std::string_view Part) {
            }) != Text.end();
 }
 
-bool Family(const TView& View, const TFieldSpec&, TField& Field) {
+bool Family(const TView& View, const TFieldRow&, TField& Field) {
     const uint16_t code = FamilyCode(View);
     Field.Raw = code;
     if (code == 0xBE) {  // shared by two makers' families
@@ -156,7 +156,7 @@ TSignature SignatureKind(const TView& View) {
     return TSignature::None;
 }
 
-bool ProcessorId(const TView& View, const TFieldSpec&, TField& Field) {
+bool ProcessorId(const TView& View, const TFieldRow&, TField& Field) {
     Field.Raw = View.U64(0x08);
     Field.Text = HexBytes(View.Bytes(0x08, 8));
     return true;
@@ -176,7 +176,7 @@ std::string NamedNumbers(std::initializer_list<std::pair<const char*, unsigned>>
 // The processor's identification as its family defines it: x86 CPUID leaf 1
 // EAX (with the makers' different use of the extended family and model), the
 // 386 and 486 reset signatures, or the Arm main ID register.
-bool Signature(const TView& View, const TFieldSpec&, TField& Field) {
+bool Signature(const TView& View, const TFieldRow&, TField& Field) {
     const uint32_t eax = View.U32(0x08);
     const unsigned low = eax & 0xFFFF;
     switch (SignatureKind(View)) {
@@ -221,7 +221,7 @@ bool Signature(const TView& View, const TFieldSpec&, TField& Field) {
 }
 
 // The x86 feature flags (CPUID leaf 1 EDX), "None" when no defined flag is set.
-bool ProcessorFlags(const TView& View, const TFieldSpec&, TField& Field) {
+bool ProcessorFlags(const TView& View, const TFieldRow&, TField& Field) {
     const TSignature kind = SignatureKind(View);
     if (kind != TSignature::Intel && kind != TSignature::Amd) return false;
     const uint32_t edx = View.U32(0x0C);
@@ -231,7 +231,7 @@ bool ProcessorFlags(const TView& View, const TFieldSpec&, TField& Field) {
     return true;
 }
 
-bool Status(const TView& View, const TFieldSpec&, TField& Field) {
+bool Status(const TView& View, const TFieldRow&, TField& Field) {
     const uint8_t code = View.U8(0x18);
     Field.Raw = code;
     Field.Text = code & 0x40 ? "Populated, " + std::string(CodeText(Statuses, code & 0x07)) : "Unpopulated";
@@ -239,19 +239,19 @@ bool Status(const TView& View, const TFieldSpec&, TField& Field) {
 }
 
 // FFFFh: none given ("No L1 Cache" before SMBIOS 2.3).
-bool CacheHandle(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint16_t handle = View.U16(Spec.Offset);
+bool CacheHandle(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint16_t handle = View.U16(Row.Offset);
     Field.Raw = handle;
     if (handle != 0xFFFF) Field.Text = HexText(handle, 4);
     else if (View.VersionAtLeast(2, 3)) Field.Text = "Not Provided";
-    else Field.Text = "No L" + std::to_string((Spec.Offset - 0x1A) / 2 + 1) + " Cache";
+    else Field.Text = "No L" + std::to_string((Row.Offset - 0x1A) / 2 + 1) + " Cache";
     return true;
 }
 
 // A count byte (0: not given, omitted) whose FFh defers to a 16-bit count at
 // Extended where the structure has one.
-bool Count(const TView& View, const TFieldSpec& Spec, TField& Field, size_t Extended) {
-    const uint8_t count = View.U8(Spec.Offset);
+bool Count(const TView& View, const TFieldRow& Row, TField& Field, size_t Extended) {
+    const uint8_t count = View.U8(Row.Offset);
     if (count == 0) return false;
     const unsigned value = count == 0xFF && View.Length() >= Extended + 2 ? View.U16(Extended) : count;
     Field.Raw = value;
@@ -259,12 +259,12 @@ bool Count(const TView& View, const TFieldSpec& Spec, TField& Field, size_t Exte
     Field.Text = std::to_string(value);
     return true;
 }
-bool CoreCount(const TView& View, const TFieldSpec& Spec, TField& Field) { return Count(View, Spec, Field, 0x2A); }
-bool CoreEnabled(const TView& View, const TFieldSpec& Spec, TField& Field) { return Count(View, Spec, Field, 0x2C); }
-bool ThreadCount(const TView& View, const TFieldSpec& Spec, TField& Field) { return Count(View, Spec, Field, 0x2E); }
+bool CoreCount(const TView& View, const TFieldRow& Row, TField& Field) { return Count(View, Row, Field, 0x2A); }
+bool CoreEnabled(const TView& View, const TFieldRow& Row, TField& Field) { return Count(View, Row, Field, 0x2C); }
+bool ThreadCount(const TView& View, const TFieldRow& Row, TField& Field) { return Count(View, Row, Field, 0x2E); }
 
 // "None" unless one of bits 2-7 is set; bits 8 and 9 are listed only beside them.
-bool ProcessorCharacteristics(const TView& View, const TFieldSpec&, TField& Field) {
+bool ProcessorCharacteristics(const TView& View, const TFieldRow&, TField& Field) {
     const uint16_t bits = View.U16(0x26);
     Field.Raw = bits;
     if ((bits & 0x00FC) == 0) Field.Text = "None";
@@ -272,7 +272,7 @@ bool ProcessorCharacteristics(const TView& View, const TFieldSpec&, TField& Fiel
     return true;
 }
 
-constexpr TFieldSpec ProcessorFields[] = {
+constexpr TFieldRow ProcessorFields[] = {
     {.Name = "Socket Designation", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x1A},
     {.Name = "Type", .Offset = 0x05, .Kind = TKind::Code, .Codes = &ProcessorTypes, .MinLength = 0x1A},
     {.Name = "Family", .Offset = 0x06, .Kind = TKind::Custom, .Custom = Family, .MinLength = 0x1A},
@@ -308,8 +308,8 @@ constexpr TFieldSpec ProcessorFields[] = {
 
 }  // namespace
 
-bool LegacyVoltage(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint8_t code = View.U8(Spec.Offset);
+bool LegacyVoltage(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint8_t code = View.U8(Row.Offset);
     Field.Raw = code;
     Field.Unit = "mV";
     if (code & 0x80) {
@@ -332,14 +332,14 @@ bool LegacyVoltage(const TView& View, const TFieldSpec& Spec, TField& Field) {
     return true;
 }
 
-std::span<const TTypeSpec> ProcessorSpecs() {
-    static const TTypeSpec specs[] = {
+std::span<const TTypeEntry> ProcessorTypes() {
+    static const TTypeEntry entries[] = {
         {4, "Processor Information", ProcessorFields},
-        MemoryControllerSpec(),
-        MemoryModuleSpec(),
-        CacheSpec(),
+        MemoryControllerEntry(),
+        MemoryModuleEntry(),
+        CacheEntry(),
     };
-    return specs;
+    return entries;
 }
 
 }  // namespace usmbios::describe::detail

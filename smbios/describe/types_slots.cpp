@@ -151,7 +151,7 @@ bool HasSlotNumber(uint8_t Type) {
 }
 
 // "x16 PCI Express 3 x16": the data bus width (none for Other/Unknown), then the type.
-bool SlotType(const TView& View, const TFieldSpec&, TField& Field) {
+bool SlotType(const TView& View, const TFieldRow&, TField& Field) {
     const uint8_t type = View.U8(0x05), width = View.U8(0x06);
     Field.Raw = type;
     if (width != 0x01 && width != 0x02) Field.Text = std::string(CodeText(SlotWidths, width)) + " ";
@@ -159,7 +159,7 @@ bool SlotType(const TView& View, const TFieldSpec&, TField& Field) {
     return true;
 }
 
-bool SlotId(const TView& View, const TFieldSpec&, TField& Field) {
+bool SlotId(const TView& View, const TFieldRow&, TField& Field) {
     const uint8_t type = View.U8(0x05);
     Field.Raw = View.U16(0x09);
     if (type == 0x07) {
@@ -172,7 +172,7 @@ bool SlotId(const TView& View, const TFieldSpec&, TField& Field) {
 }
 
 // "Unknown" and "None" on the heading line, else one item per capability.
-bool SlotCharacteristics(const TView& View, const TFieldSpec&, TField& Field) {
+bool SlotCharacteristics(const TView& View, const TFieldRow&, TField& Field) {
     const uint16_t bits = static_cast<uint16_t>(View.U8(0x0B) | (View.Length() >= 0x0D ? View.U8(0x0C) << 8 : 0));
     Field.Raw = bits;
     if (bits & 0x0001) Field.Text = "Unknown";
@@ -190,16 +190,16 @@ std::string PciAddress(const TView& View, size_t Offset) {
     return text;
 }
 
-bool BusAddress(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    Field.Raw = View.U32(Spec.Offset);
-    if (View.U16(Spec.Offset) == 0xFFFF && View.U8(Spec.Offset + 2) == 0xFF && View.U8(Spec.Offset + 3) == 0xFF)
+bool BusAddress(const TView& View, const TFieldRow& Row, TField& Field) {
+    Field.Raw = View.U32(Row.Offset);
+    if (View.U16(Row.Offset) == 0xFFFF && View.U8(Row.Offset + 2) == 0xFF && View.U8(Row.Offset + 3) == 0xFF)
         return false;
-    Field.Text = PciAddress(View, Spec.Offset);
+    Field.Text = PciAddress(View, Row.Offset);
     return true;
 }
 
-bool PciExpressGeneration(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint8_t generation = View.U8(Spec.Offset);
+bool PciExpressGeneration(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint8_t generation = View.U8(Row.Offset);
     if (generation == 0 || !IsPciExpress(View.U8(0x05))) return false;
     Field.Raw = generation;
     Field.Value = generation;
@@ -207,8 +207,8 @@ bool PciExpressGeneration(const TView& View, const TFieldSpec& Spec, TField& Fie
     return true;
 }
 
-bool Pitch(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint16_t pitch = View.U16(Spec.Offset);
+bool Pitch(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint16_t pitch = View.U16(Row.Offset);
     Field.Raw = pitch;
     Field.Value = pitch;
     char text[24];
@@ -217,7 +217,7 @@ bool Pitch(const TView& View, const TFieldSpec& Spec, TField& Field) {
     return true;
 }
 
-constexpr TFieldSpec SlotFields[] = {
+constexpr TFieldRow SlotFields[] = {
     {.Name = "Designation", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x0C},
     {.Name = "Type", .Offset = 0x05, .Width = 2, .Kind = TKind::Custom, .Custom = SlotType, .MinLength = 0x0C},
     {.Name = "Current Usage", .Offset = 0x07, .Kind = TKind::Code, .Codes = &Usages, .MinLength = 0x0C},
@@ -232,7 +232,7 @@ constexpr TFieldSpec SlotFields[] = {
 
 // The fields after the peer group, as if it were empty; read 5 bytes further
 // on per peer.
-constexpr TFieldSpec SlotTailFields[] = {
+constexpr TFieldRow SlotTailFields[] = {
     {.Name = "PCI Express Generation", .Offset = 0x13, .Kind = TKind::Custom, .Custom = PciExpressGeneration,
      .MinLength = 0x17},
     {.Name = "Slot Physical Width", .Offset = 0x14, .Kind = TKind::Code, .Codes = &SlotWidths, .MinLength = 0x17,
@@ -263,10 +263,10 @@ void DescribeSlot(const TView& View, TStructure& Structure) {
     Structure.Sections.push_back(std::move(section));
 }
 
-constexpr TTypeSpec Spec{.Type = 9, .Name = "System Slot Information", .Fields = SlotFields, .Custom = DescribeSlot};
+constexpr TTypeEntry Row{.Type = 9, .Name = "System Slot Information", .Fields = SlotFields, .Custom = DescribeSlot};
 
 }  // namespace
 
-const TTypeSpec& SlotSpec() { return Spec; }
+const TTypeEntry& SlotEntry() { return Row; }
 
 }  // namespace usmbios::describe::detail

@@ -9,17 +9,17 @@
 
 #include "smbios/describe/format.h"
 #include "smbios/describe/shared_codes.h"
-#include "smbios/describe/system_specs.h"
+#include "smbios/describe/system_rows.h"
 
 namespace usmbios::describe::detail {
 
 // --- Shared pieces ------------------------------------------------------------
 
-bool DescribeRows(const TView& View, std::span<const TFieldSpec> Rows, TSection& Section) {
+bool DescribeRows(const TView& View, std::span<const TFieldRow> Rows, TSection& Section) {
     bool any = false;
-    for (const TFieldSpec& spec : Rows) {
+    for (const TFieldRow& row : Rows) {
         TField field;
-        if (DescribeField(View, spec, field)) {
+        if (DescribeField(View, row, field)) {
             Section.Fields.push_back(std::move(field));
             any = true;
         }
@@ -35,15 +35,15 @@ TField TextField(std::string_view Name, std::string Text, std::optional<uint64_t
     return field;
 }
 
-bool SignedDecimalField(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint64_t stored = StoredValue(View, Spec);
-    const int64_t value = Spec.Width == 1 ? static_cast<int8_t>(stored)
-                        : Spec.Width == 2 ? static_cast<int16_t>(stored)
+bool SignedDecimalField(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint64_t stored = StoredValue(View, Row);
+    const int64_t value = Row.Width == 1 ? static_cast<int8_t>(stored)
+                        : Row.Width == 2 ? static_cast<int16_t>(stored)
                                           : static_cast<int32_t>(stored);
     Field.Raw = stored;
     Field.Value = value;
     Field.Text = std::to_string(value);
-    if (!Spec.Unit.empty()) Field.Text += " " + std::string(Spec.Unit);
+    if (!Row.Unit.empty()) Field.Text += " " + std::string(Row.Unit);
     return true;
 }
 
@@ -73,7 +73,7 @@ constexpr TCodeRow kPointingInterfaceRows[] = {
 static_assert(IsSortedRows(kPointingInterfaceRows));
 constexpr TCodeTable kPointingInterface{kPointingInterfaceRows};
 
-constexpr TFieldSpec kPointingFields[] = {
+constexpr TFieldRow kPointingFields[] = {
     {.Name = "Type", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kPointingType, .MinLength = 0x07},
     {.Name = "Interface", .Offset = 0x05, .Kind = TKind::Code, .Codes = &kPointingInterface, .MinLength = 0x07},
     {.Name = "Buttons", .Offset = 0x06, .MinLength = 0x07},
@@ -91,23 +91,23 @@ constexpr TCodeTable kBatteryChemistry{kBatteryChemistryRows};
 
 // Fields kept in the classic form when the structure has no SBDS part (Length
 // below 1Ah) or the classic field is set.
-bool BatteryClassicString(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint8_t number = View.U8(Spec.Offset);
+bool BatteryClassicString(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint8_t number = View.U8(Row.Offset);
     if (number == 0 && View.Length() >= 0x1A) return false;
     Field.Text = View.String(number);
     return true;
 }
 
-bool BatteryChemistryField(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint8_t code = View.U8(Spec.Offset);
+bool BatteryChemistryField(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint8_t code = View.U8(Row.Offset);
     if (code == 0x02 && View.Length() >= 0x1A) return false;
     Field.Raw = code;
     Field.Text = std::string(CodeText(kBatteryChemistry, code));
     return true;
 }
 
-bool BatteryCapacityField(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint16_t stored = View.U16(Spec.Offset);
+bool BatteryCapacityField(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint16_t stored = View.U16(Row.Offset);
     Field.Raw = stored;
     if (stored == 0) {
         Field.Text = "Unknown";
@@ -121,16 +121,16 @@ bool BatteryCapacityField(const TView& View, const TFieldSpec& Spec, TField& Fie
 }
 
 // SBDS fields replace the classic ones when those are left empty.
-bool BatterySbdsSerial(const TView& View, const TFieldSpec& Spec, TField& Field) {
+bool BatterySbdsSerial(const TView& View, const TFieldRow& Row, TField& Field) {
     if (View.U8(0x07) != 0) return false;
-    Field.Raw = View.U16(Spec.Offset);
-    Field.Text = HexText(View.U16(Spec.Offset), 4).substr(2);
+    Field.Raw = View.U16(Row.Offset);
+    Field.Text = HexText(View.U16(Row.Offset), 4).substr(2);
     return true;
 }
 
-bool BatterySbdsDate(const TView& View, const TFieldSpec& Spec, TField& Field) {
+bool BatterySbdsDate(const TView& View, const TFieldRow& Row, TField& Field) {
     if (View.U8(0x06) != 0) return false;
-    const uint16_t date = View.U16(Spec.Offset);
+    const uint16_t date = View.U16(Row.Offset);
     char text[32];
     std::snprintf(text, sizeof text, "%u-%02u-%02u", 1980u + (date >> 9), (date >> 5) & 0x0Fu, date & 0x1Fu);
     Field.Raw = date;
@@ -138,21 +138,21 @@ bool BatterySbdsDate(const TView& View, const TFieldSpec& Spec, TField& Field) {
     return true;
 }
 
-bool BatterySbdsChemistry(const TView& View, const TFieldSpec& Spec, TField& Field) {
+bool BatterySbdsChemistry(const TView& View, const TFieldRow& Row, TField& Field) {
     if (View.U8(0x09) != 0x02) return false;
-    Field.Text = View.StringAt(Spec.Offset);
+    Field.Text = View.StringAt(Row.Offset);
     return true;
 }
 
-bool PercentField(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint8_t value = View.U8(Spec.Offset);
+bool PercentField(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint8_t value = View.U8(Row.Offset);
     Field.Raw = value;
     Field.Value = value;
     Field.Text = std::to_string(value) + "%";
     return true;
 }
 
-constexpr TFieldSpec kBatteryFields[] = {
+constexpr TFieldRow kBatteryFields[] = {
     {.Name = "Location", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x10},
     {.Name = "Manufacturer", .Offset = 0x05, .Kind = TKind::String, .MinLength = 0x10},
     {.Name = "Manufacture Date", .Offset = 0x06, .Kind = TKind::Custom, .Custom = BatteryClassicString, .MinLength = 0x10},
@@ -186,12 +186,12 @@ constexpr TCodeRow kPresentRows[] = {{0, "Not Present"}, {1, "Present"}};
 static_assert(IsSortedRows(kPresentRows));
 constexpr TCodeTable kPresent{kPresentRows};
 
-constexpr TFieldSpec kResetHead[] = {
+constexpr TFieldRow kResetHead[] = {
     {.Name = "Status", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kEnabled, .MinLength = 0x0D, .Mask = 1},
     {.Name = "Watchdog Timer", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kPresent, .MinLength = 0x0D,
      .Mask = 1, .Shift = 5},
 };
-constexpr TFieldSpec kResetWatchdog[] = {
+constexpr TFieldRow kResetWatchdog[] = {
     {.Name = "Boot Option", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kBootOption, .MinLength = 0x0D,
      .Mask = 3, .Shift = 1},
     {.Name = "Boot Option On Limit", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kBootOption, .MinLength = 0x0D,
@@ -218,7 +218,7 @@ constexpr TCodeRow kSecurityStatusRows[] = {{0, "Disabled"}, {1, "Enabled"}, {2,
 static_assert(IsSortedRows(kSecurityStatusRows));
 constexpr TCodeTable kSecurityStatus{kSecurityStatusRows};
 
-constexpr TFieldSpec kSecurityFields[] = {
+constexpr TFieldRow kSecurityFields[] = {
     {.Name = "Power-On Password Status", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kSecurityStatus, .Mask = 3,
      .Shift = 6},
     {.Name = "Keyboard Password Status", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kSecurityStatus, .Mask = 3,
@@ -235,7 +235,7 @@ bool BcdInRange(uint8_t Value, uint8_t Low, uint8_t High) {
 }
 
 // "MM-DD hh:mm:ss" from BCD bytes; each part out of its range shows as "*".
-bool PowerOnField(const TView& View, const TFieldSpec& Spec, TField& Field) {
+bool PowerOnField(const TView& View, const TFieldRow& Row, TField& Field) {
     struct TPart {
         char Lead;
         uint8_t Low, High;
@@ -244,7 +244,7 @@ bool PowerOnField(const TView& View, const TFieldSpec& Spec, TField& Field) {
                                       {':', 0x00, 0x59}, {':', 0x00, 0x59}};
     uint64_t raw = 0;
     for (size_t i = 0; i < 5; ++i) {
-        const uint8_t b = View.U8(Spec.Offset + i);
+        const uint8_t b = View.U8(Row.Offset + i);
         raw |= uint64_t{b} << (8 * i);
         if (parts[i].Lead) Field.Text += parts[i].Lead;
         char two[4];
@@ -255,7 +255,7 @@ bool PowerOnField(const TView& View, const TFieldSpec& Spec, TField& Field) {
     return true;
 }
 
-constexpr TFieldSpec kPowerControlFields[] = {
+constexpr TFieldRow kPowerControlFields[] = {
     {.Name = "Next Scheduled Power-on", .Offset = 0x04, .Width = 5, .Kind = TKind::Custom, .Custom = PowerOnField},
 };
 
@@ -285,7 +285,7 @@ constexpr TCodeTable kTemperatureLocation{kTemperatureLocationRows};
 
 // A probe reading in its stored unit, shown in the display unit: the unit
 // names the scale (e.g. "mV" shown as volts with 3 decimals).
-bool ScaledField(const TView& View, const TFieldSpec& Spec, TField& Field) {
+bool ScaledField(const TView& View, const TFieldRow& Row, TField& Field) {
     struct TScale {
         std::string_view Unit;
         double Divisor;
@@ -299,10 +299,10 @@ bool ScaledField(const TView& View, const TFieldSpec& Spec, TField& Field) {
         {"mA", 1000, 3, " A", true},           {"0.1 mA", 10, 1, " mA", false},
         {"0.01 %", 100, 2, "%", false},
     };
-    const uint16_t stored = View.U16(Spec.Offset);
+    const uint16_t stored = View.U16(Row.Offset);
     int64_t value = stored;
     for (const TScale& scale : scales) {
-        if (scale.Unit != Spec.Unit) continue;
+        if (scale.Unit != Row.Unit) continue;
         if (scale.Signed) value = static_cast<int16_t>(stored);
         char text[48];
         std::snprintf(text, sizeof text, "%.*f%s", scale.Decimals, static_cast<double>(value) / scale.Divisor,
@@ -334,9 +334,9 @@ bool ScaledField(const TView& View, const TFieldSpec& Spec, TField& Field) {
     {.Name = "Nominal Value", .Offset = 0x14, .Width = 2, .Kind = TKind::Custom, .Unit = READING,           \
      .Custom = ScaledField, .MinLength = 0x16, .Sentinel = 0x8000, .SentinelText = "Unknown"}
 
-constexpr TFieldSpec kVoltageProbeFields[] = {NIMRA_PROBE_FIELDS(kVoltageLocation, "mV", "0.1 mV")};
-constexpr TFieldSpec kTemperatureProbeFields[] = {NIMRA_PROBE_FIELDS(kTemperatureLocation, "0.1 degC", "0.001 degC")};
-constexpr TFieldSpec kCurrentProbeFields[] = {NIMRA_PROBE_FIELDS(kVoltageLocation, "mA", "0.1 mA")};
+constexpr TFieldRow kVoltageProbeFields[] = {NIMRA_PROBE_FIELDS(kVoltageLocation, "mV", "0.1 mV")};
+constexpr TFieldRow kTemperatureProbeFields[] = {NIMRA_PROBE_FIELDS(kTemperatureLocation, "0.1 degC", "0.001 degC")};
+constexpr TFieldRow kCurrentProbeFields[] = {NIMRA_PROBE_FIELDS(kVoltageLocation, "mA", "0.1 mA")};
 #undef NIMRA_PROBE_FIELDS
 
 constexpr TCodeRow kCoolingTypeRows[] = {
@@ -347,7 +347,7 @@ constexpr TCodeRow kCoolingTypeRows[] = {
 static_assert(IsSortedRows(kCoolingTypeRows));
 constexpr TCodeTable kCoolingType{kCoolingTypeRows};
 
-constexpr TFieldSpec kCoolingFields[] = {
+constexpr TFieldRow kCoolingFields[] = {
     {.Name = "Temperature Probe Handle", .Offset = 0x04, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x0C,
      .Sentinel = 0xFFFF},
     {.Name = "Type", .Offset = 0x06, .Kind = TKind::Code, .Codes = &kCoolingType, .MinLength = 0x0C, .Mask = 0x1F},
@@ -362,7 +362,7 @@ constexpr TFieldSpec kCoolingFields[] = {
 
 // --- 30 Out-of-band Remote Access ---------------------------------------------
 
-constexpr TFieldSpec kRemoteAccessFields[] = {
+constexpr TFieldRow kRemoteAccessFields[] = {
     {.Name = "Manufacturer Name", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x06},
     {.Name = "Inbound Connection", .Offset = 0x05, .Kind = TKind::Code, .Codes = &kEnabled, .Mask = 1},
     {.Name = "Outbound Connection", .Offset = 0x05, .Kind = TKind::Code, .Codes = &kEnabled, .Mask = 1, .Shift = 1},
@@ -370,7 +370,7 @@ constexpr TFieldSpec kRemoteAccessFields[] = {
 
 // --- 31 Boot Integrity Services Entry Point -----------------------------------
 
-bool ChecksumField(const TView& View, const TFieldSpec&, TField& Field) {
+bool ChecksumField(const TView& View, const TFieldRow&, TField& Field) {
     uint8_t sum = 0;
     for (uint8_t b : View.Bytes(0, View.Length())) sum = static_cast<uint8_t>(sum + b);
     Field.Raw = sum;
@@ -378,8 +378,8 @@ bool ChecksumField(const TView& View, const TFieldSpec&, TField& Field) {
     return true;
 }
 
-bool SegmentOffsetField(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint32_t value = View.U32(Spec.Offset);
+bool SegmentOffsetField(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint32_t value = View.U32(Row.Offset);
     char text[16];
     std::snprintf(text, sizeof text, "%04X:%04X", value >> 16, value & 0xFFFF);
     Field.Raw = value;
@@ -387,7 +387,7 @@ bool SegmentOffsetField(const TView& View, const TFieldSpec& Spec, TField& Field
     return true;
 }
 
-constexpr TFieldSpec kBisFields[] = {
+constexpr TFieldRow kBisFields[] = {
     {.Name = "Checksum", .Kind = TKind::Custom, .Custom = ChecksumField, .MinLength = 0x1C},
     {.Name = "16-bit Entry Point Address", .Offset = 0x08, .Width = 4, .Kind = TKind::Custom,
      .Custom = SegmentOffsetField, .MinLength = 0x1C},
@@ -410,8 +410,8 @@ constexpr TCodeRow kBootStatusRows[] = {
 static_assert(IsSortedRows(kBootStatusRows));
 constexpr TCodeTable kBootStatus{kBootStatusRows};
 
-bool BootStatusField(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint8_t code = View.U8(Spec.Offset);
+bool BootStatusField(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint8_t code = View.U8(Row.Offset);
     Field.Raw = code;
     if (code >= 128 && code <= 191) Field.Text = "OEM-specific";
     else if (code >= 192) Field.Text = "Product-specific";
@@ -419,13 +419,13 @@ bool BootStatusField(const TView& View, const TFieldSpec& Spec, TField& Field) {
     return true;
 }
 
-constexpr TFieldSpec kBootInfoFields[] = {
+constexpr TFieldRow kBootInfoFields[] = {
     {.Name = "Status", .Offset = 0x0A, .Kind = TKind::Custom, .Custom = BootStatusField},
 };
 
 // --- 33 64-bit Memory Error Information ---------------------------------------
 
-constexpr TFieldSpec kMemoryError64Fields[] = {
+constexpr TFieldRow kMemoryError64Fields[] = {
     {.Name = "Type", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kMemoryErrorType, .MinLength = 0x1F},
     {.Name = "Granularity", .Offset = 0x05, .Kind = TKind::Code, .Codes = &kMemoryErrorGranularity, .MinLength = 0x1F},
     {.Name = "Operation", .Offset = 0x06, .Kind = TKind::Code, .Codes = &kMemoryErrorOperation, .MinLength = 0x1F},
@@ -454,14 +454,14 @@ constexpr TCodeRow kManagementAddressTypeRows[] = {
 static_assert(IsSortedRows(kManagementAddressTypeRows));
 constexpr TCodeTable kManagementAddressType{kManagementAddressTypeRows};
 
-constexpr TFieldSpec kManagementDeviceFields[] = {
+constexpr TFieldRow kManagementDeviceFields[] = {
     {.Name = "Description", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x0B},
     {.Name = "Type", .Offset = 0x05, .Kind = TKind::Code, .Codes = &kManagementDeviceType, .MinLength = 0x0B},
     {.Name = "Address", .Offset = 0x06, .Width = 4, .Kind = TKind::Hex, .MinLength = 0x0B},
     {.Name = "Address Type", .Offset = 0x0A, .Kind = TKind::Code, .Codes = &kManagementAddressType, .MinLength = 0x0B},
 };
 
-constexpr TFieldSpec kManagementComponentFields[] = {
+constexpr TFieldRow kManagementComponentFields[] = {
     {.Name = "Description", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x0B},
     {.Name = "Management Device Handle", .Offset = 0x05, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x0B},
     {.Name = "Component Handle", .Offset = 0x07, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x0B},
@@ -472,7 +472,7 @@ constexpr TFieldSpec kManagementComponentFields[] = {
 #define NIMRA_THRESHOLD(NAME, OFFSET)                                                              \
     {.Name = NAME, .Offset = OFFSET, .Width = 2, .Kind = TKind::Custom, .Custom = SignedDecimalField, \
      .MinLength = 0x10, .Sentinel = 0x8000}
-constexpr TFieldSpec kThresholdFields[] = {
+constexpr TFieldRow kThresholdFields[] = {
     NIMRA_THRESHOLD("Lower Non-critical Threshold", 0x04),  NIMRA_THRESHOLD("Upper Non-critical Threshold", 0x06),
     NIMRA_THRESHOLD("Lower Critical Threshold", 0x08),      NIMRA_THRESHOLD("Upper Critical Threshold", 0x0A),
     NIMRA_THRESHOLD("Lower Non-recoverable Threshold", 0x0C), NIMRA_THRESHOLD("Upper Non-recoverable Threshold", 0x0E),
@@ -485,7 +485,7 @@ constexpr TCodeRow kMemoryChannelTypeRows[] = {{1, "Other"}, {2, "Unknown"}, {3,
 static_assert(IsSortedRows(kMemoryChannelTypeRows));
 constexpr TCodeTable kMemoryChannelType{kMemoryChannelTypeRows};
 
-constexpr TFieldSpec kMemoryChannelHead[] = {
+constexpr TFieldRow kMemoryChannelHead[] = {
     {.Name = "Type", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kMemoryChannelType, .MinLength = 0x07},
     {.Name = "Maximal Load", .Offset = 0x05, .MinLength = 0x07},
     {.Name = "Devices", .Offset = 0x06, .MinLength = 0x07},
@@ -512,7 +512,7 @@ void DescribeMemoryChannel(const TView& View, TStructure& Structure) {
 
 namespace {
 
-constexpr TTypeSpec kSystemSpecs[] = {
+constexpr TTypeEntry kSystemTypes[] = {
     {.Type = 21, .Name = "Built-in Pointing Device", .Fields = kPointingFields},
     {.Type = 22, .Name = "Portable Battery", .Fields = kBatteryFields},
     {.Type = 23, .Name = "System Reset", .Fields = {}, .Custom = DescribeSystemReset},
@@ -536,10 +536,10 @@ constexpr TTypeSpec kSystemSpecs[] = {
 
 }  // namespace
 
-std::span<const TTypeSpec> SystemSpecs() {
-    static const std::vector<TTypeSpec> all = [] {
-        std::vector<TTypeSpec> v(std::begin(kSystemSpecs), std::end(kSystemSpecs));
-        for (const TTypeSpec& spec : SystemInterfaceSpecs()) v.push_back(spec);
+std::span<const TTypeEntry> SystemTypes() {
+    static const std::vector<TTypeEntry> all = [] {
+        std::vector<TTypeEntry> v(std::begin(kSystemTypes), std::end(kSystemTypes));
+        for (const TTypeEntry& entry : SystemInterfaceTypes()) v.push_back(entry);
         return v;
     }();
     return all;

@@ -8,7 +8,7 @@
 
 #include "smbios/describe/format.h"
 #include "smbios/describe/shared_codes.h"
-#include "smbios/describe/system_specs.h"
+#include "smbios/describe/system_rows.h"
 
 namespace usmbios::describe::detail {
 
@@ -37,15 +37,15 @@ constexpr TCodeTable kRegisterSpacing{kRegisterSpacingRows};
 
 constexpr uint8_t kIpmiSsif = 4;
 
-bool NibbleVersionField(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint8_t v = View.U8(Spec.Offset);
+bool NibbleVersionField(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint8_t v = View.U8(Row.Offset);
     Field.Raw = v;
     Field.Text = std::to_string(v >> 4) + "." + std::to_string(v & 0x0F);
     return true;
 }
 
-bool IpmiSlaveAddressField(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint8_t v = View.U8(Spec.Offset);
+bool IpmiSlaveAddressField(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint8_t v = View.U8(Row.Offset);
     char text[8];
     std::snprintf(text, sizeof text, "0x%02x", v >> 1);
     Field.Raw = v;
@@ -53,8 +53,8 @@ bool IpmiSlaveAddressField(const TView& View, const TFieldSpec& Spec, TField& Fi
     return true;
 }
 
-bool IpmiNvStorageField(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint8_t v = View.U8(Spec.Offset);
+bool IpmiNvStorageField(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint8_t v = View.U8(Row.Offset);
     Field.Raw = v;
     if (v == 0xFF) {
         Field.Name = "NV Storage Device";
@@ -67,14 +67,14 @@ bool IpmiNvStorageField(const TView& View, const TFieldSpec& Spec, TField& Field
 
 // SSIF: the SMBus slave address; otherwise a 64-bit address whose bit 0 tells
 // I/O from memory space, with the address's true bit 0 in the modifier byte.
-bool IpmiBaseAddressField(const TView& View, const TFieldSpec& Spec, TField& Field) {
+bool IpmiBaseAddressField(const TView& View, const TFieldRow& Row, TField& Field) {
     char text[48];
     if (View.U8(0x04) == kIpmiSsif) {
-        const uint8_t v = View.U8(Spec.Offset);
+        const uint8_t v = View.U8(Row.Offset);
         std::snprintf(text, sizeof text, "0x%02X (SMBus)", v >> 1);
         Field.Raw = v;
     } else {
-        const uint64_t stored = View.U64(Spec.Offset);
+        const uint64_t stored = View.U64(Row.Offset);
         const uint64_t lsb = View.Length() >= 0x11 ? (View.U8(0x10) >> 4) & 1 : 0;
         const uint64_t address = (stored & ~uint64_t{1}) | lsb;
         std::snprintf(text, sizeof text, "0x%016llX (%s)", static_cast<unsigned long long>(address),
@@ -88,25 +88,25 @@ bool IpmiBaseAddressField(const TView& View, const TFieldSpec& Spec, TField& Fie
 
 bool NotSsif(const TView& View) { return View.U8(0x04) != kIpmiSsif; }
 
-bool IpmiSpacingField(const TView& View, const TFieldSpec& Spec, TField& Field) {
+bool IpmiSpacingField(const TView& View, const TFieldRow& Row, TField& Field) {
     if (!NotSsif(View)) return false;
-    const uint8_t v = View.U8(Spec.Offset) >> 6;
+    const uint8_t v = View.U8(Row.Offset) >> 6;
     Field.Raw = v;
     Field.Text = std::string(CodeText(kRegisterSpacing, v));
     return true;
 }
 
 // Polarity and trigger mode are given only when the interrupt info bit is set.
-bool IpmiInterruptModeField(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint8_t v = View.U8(Spec.Offset);
+bool IpmiInterruptModeField(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint8_t v = View.U8(Row.Offset);
     if (!NotSsif(View) || !(v & 0x08)) return false;
-    const bool high = (v >> Spec.Shift) & 1;
+    const bool high = (v >> Row.Shift) & 1;
     Field.Raw = high;
-    Field.Text = Spec.Shift == 1 ? (high ? "Active High" : "Active Low") : (high ? "Level" : "Edge");
+    Field.Text = Row.Shift == 1 ? (high ? "Active High" : "Active Low") : (high ? "Level" : "Edge");
     return true;
 }
 
-constexpr TFieldSpec kIpmiFields[] = {
+constexpr TFieldRow kIpmiFields[] = {
     {.Name = "Interface Type", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kIpmiInterface, .MinLength = 0x10},
     {.Name = "Specification Version", .Offset = 0x05, .Kind = TKind::Custom, .Custom = NibbleVersionField,
      .MinLength = 0x10},
@@ -148,15 +148,15 @@ constexpr TCodeRow kUnpluggedRows[] = {{0, "Yes"}, {1, "No"}};
 static_assert(IsSortedRows(kUnpluggedRows));
 constexpr TCodeTable kUnplugged{kUnpluggedRows};
 
-bool PowerSupplyStatusField(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint16_t v = View.U16(Spec.Offset);
+bool PowerSupplyStatusField(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint16_t v = View.U16(Row.Offset);
     Field.Raw = v;
     if (v & 0x0002) Field.Text = "Present, " + std::string(CodeText(kPowerSupplyStatus, (v >> 7) & 0x07));
     else Field.Text = "Not Present";
     return true;
 }
 
-constexpr TFieldSpec kPowerSupplyFields[] = {
+constexpr TFieldRow kPowerSupplyFields[] = {
     {.Name = "Power Unit Group", .Offset = 0x04, .MinLength = 0x10, .Sentinel = 0},
     {.Name = "Location", .Offset = 0x05, .Kind = TKind::String, .MinLength = 0x10},
     {.Name = "Name", .Offset = 0x06, .Kind = TKind::String, .MinLength = 0x10},
@@ -222,19 +222,19 @@ void DescribeAdditionalInformation(const TView& View, TStructure& Structure) {
 
 // --- 41 Onboard Devices Extended Information ---------------------------------------
 
-bool BusAddressField(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint16_t segment = View.U16(Spec.Offset);
-    const uint8_t bus = View.U8(Spec.Offset + 2);
-    const uint8_t devfn = View.U8(Spec.Offset + 3);
+bool BusAddressField(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint16_t segment = View.U16(Row.Offset);
+    const uint8_t bus = View.U8(Row.Offset + 2);
+    const uint8_t devfn = View.U8(Row.Offset + 3);
     if (segment == 0xFFFF && bus == 0xFF && devfn == 0xFF) return false;
     char text[32];
     std::snprintf(text, sizeof text, "%04x:%02x:%02x.%x", segment, bus, devfn >> 3, devfn & 7);
-    Field.Raw = View.U32(Spec.Offset);
+    Field.Raw = View.U32(Row.Offset);
     Field.Text = text;
     return true;
 }
 
-constexpr TFieldSpec kOnboardExtendedFields[] = {
+constexpr TFieldRow kOnboardExtendedFields[] = {
     {.Name = "Reference Designation", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x0B},
     {.Name = "Type", .Offset = 0x05, .Kind = TKind::Code, .Codes = &kOnboardDeviceType, .MinLength = 0x0B,
      .Mask = 0x7F},
@@ -253,34 +253,34 @@ void DescribeOnboardExtended(const TView& View, TStructure& Structure) {
 
 // --- 43 TPM Device --------------------------------------------------------------
 
-bool TpmVendorField(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    for (uint8_t c : View.Bytes(Spec.Offset, 4)) {
+bool TpmVendorField(const TView& View, const TFieldRow& Row, TField& Field) {
+    for (uint8_t c : View.Bytes(Row.Offset, 4)) {
         if (c == 0) break;
         Field.Text += (c < 0x20 || c >= 0x7F) ? '.' : static_cast<char>(c);
     }
-    Field.Raw = View.U32(Spec.Offset);
+    Field.Raw = View.U32(Row.Offset);
     Field.EmptyValue = true;
     return true;
 }
 
-bool TpmSpecVersionField(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    Field.Raw = View.U16(Spec.Offset);
-    Field.Text = std::to_string(View.U8(Spec.Offset)) + "." + std::to_string(View.U8(Spec.Offset + 1));
+bool TpmStandardVersionField(const TView& View, const TFieldRow& Row, TField& Field) {
+    Field.Raw = View.U16(Row.Offset);
+    Field.Text = std::to_string(View.U8(Row.Offset)) + "." + std::to_string(View.U8(Row.Offset + 1));
     return true;
 }
 
-// The firmware version's layout depends on the specification's major version.
-bool TpmFirmwareField(const TView& View, const TFieldSpec& Spec, TField& Field) {
+// The firmware version's layout depends on the TPM's major version (byte 08h).
+bool TpmFirmwareField(const TView& View, const TFieldRow& Row, TField& Field) {
     const uint8_t major = View.U8(0x08);
     if (major == 1) {
         Field.Text = std::to_string(View.U8(0x0C)) + "." + std::to_string(View.U8(0x0D));
     } else if (major == 2) {
-        const uint32_t v = View.U32(Spec.Offset);
+        const uint32_t v = View.U32(Row.Offset);
         Field.Text = std::to_string(v >> 16) + "." + std::to_string(v & 0xFFFF);
     } else {
         return false;
     }
-    Field.Raw = View.U64(Spec.Offset);
+    Field.Raw = View.U64(Row.Offset);
     return true;
 }
 
@@ -291,19 +291,19 @@ constexpr TBitRow kTpmCharacteristicRows[] = {
 };
 constexpr TBitTable kTpmCharacteristics{kTpmCharacteristicRows};
 
-bool TpmCharacteristicsField(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint64_t v = View.U64(Spec.Offset);
+bool TpmCharacteristicsField(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint64_t v = View.U64(Row.Offset);
     Field.Raw = v;
     if (v & (1u << 2)) Field.Items.emplace_back("TPM Device characteristics not supported");
     else BitItems(kTpmCharacteristics, v, Field.Items);
     return true;
 }
 
-constexpr TFieldSpec kTpmFields[] = {
+constexpr TFieldRow kTpmFields[] = {
     {.Name = "Vendor ID", .Offset = 0x04, .Width = 4, .Kind = TKind::Custom, .Custom = TpmVendorField,
      .MinLength = 0x1B},
     {.Name = "Specification Version", .Offset = 0x08, .Width = 2, .Kind = TKind::Custom,
-     .Custom = TpmSpecVersionField, .MinLength = 0x1B},
+     .Custom = TpmStandardVersionField, .MinLength = 0x1B},
     {.Name = "Firmware Revision", .Offset = 0x0A, .Width = 8, .Kind = TKind::Custom, .Custom = TpmFirmwareField,
      .MinLength = 0x1B},
     {.Name = "Description", .Offset = 0x12, .Kind = TKind::String, .MinLength = 0x1B},
@@ -331,13 +331,13 @@ static_assert(IsSortedRows(kProcessorArchitectureRows));
 constexpr TCodeTable kProcessorArchitecture{kProcessorArchitectureRows};
 
 // The processor-specific block as hex lines of 16 bytes, as far as it fits.
-bool ProcessorBlockField(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const auto block = View.Bytes(Spec.Offset, View.U8(0x06));
+bool ProcessorBlockField(const TView& View, const TFieldRow& Row, TField& Field) {
+    const auto block = View.Bytes(Row.Offset, View.U8(0x06));
     for (size_t i = 0; i < block.size(); i += 16) Field.Items.push_back(HexBytes(block.subspan(i, std::min<size_t>(16, block.size() - i))));
     return !block.empty();
 }
 
-constexpr TFieldSpec kProcessorAdditionalFields[] = {
+constexpr TFieldRow kProcessorAdditionalFields[] = {
     {.Name = "Referenced Handle", .Offset = 0x04, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x08},
     {.Name = "Block Length", .Offset = 0x06, .MinLength = 0x08},
     {.Name = "Processor Type", .Offset = 0x07, .Kind = TKind::Code, .Codes = &kProcessorArchitecture, .MinLength = 0x08},
@@ -365,15 +365,15 @@ constexpr TCodeTable kIdFormat{kIdFormatRows, "Reserved"};
 
 // How the version or ID string is to be read: codes 80h and up are the
 // firmware vendor's own.
-bool FirmwareFormatField(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint8_t code = View.U8(Spec.Offset);
+bool FirmwareFormatField(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint8_t code = View.U8(Row.Offset);
     Field.Raw = code;
-    Field.Text = code >= 0x80 ? "OEM-specific" : std::string(CodeText(Spec.Offset == 0x06 ? kVersionFormat : kIdFormat, code));
+    Field.Text = code >= 0x80 ? "OEM-specific" : std::string(CodeText(Row.Offset == 0x06 ? kVersionFormat : kIdFormat, code));
     return true;
 }
 
-bool ImageSizeField(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint64_t size = View.U64(Spec.Offset);
+bool ImageSizeField(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint64_t size = View.U64(Row.Offset);
     Field.Raw = size;
     if (size == ~uint64_t{0}) Field.Text = "Unknown";
     else if (size == 0) Field.Text = "None";
@@ -381,8 +381,8 @@ bool ImageSizeField(const TView& View, const TFieldSpec& Spec, TField& Field) {
     return true;
 }
 
-bool FirmwareCharacteristicsField(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint16_t v = View.U16(Spec.Offset);
+bool FirmwareCharacteristicsField(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint16_t v = View.U16(Row.Offset);
     Field.Raw = v;
     Field.Items.push_back(std::string("Updatable: ") + ((v & 1) ? "Yes" : "No"));
     Field.Items.push_back(std::string("Write-Protect: ") + ((v & 2) ? "Yes" : "No"));
@@ -390,17 +390,17 @@ bool FirmwareCharacteristicsField(const TView& View, const TFieldSpec& Spec, TFi
 }
 
 // The count, with the handles as items, when they all fit.
-bool AssociatedComponentsField(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const unsigned count = View.U8(Spec.Offset);
-    if (Spec.Offset + 1u + 2u * count > View.Length()) return false;
+bool AssociatedComponentsField(const TView& View, const TFieldRow& Row, TField& Field) {
+    const unsigned count = View.U8(Row.Offset);
+    if (Row.Offset + 1u + 2u * count > View.Length()) return false;
     Field.Raw = count;
     Field.Value = count;
     Field.Text = std::to_string(count);
-    for (unsigned i = 0; i < count; ++i) Field.Items.push_back(HexText(View.U16(Spec.Offset + 1 + 2 * i), 4));
+    for (unsigned i = 0; i < count; ++i) Field.Items.push_back(HexText(View.U16(Row.Offset + 1 + 2 * i), 4));
     return true;
 }
 
-constexpr TFieldSpec kFirmwareInventoryFields[] = {
+constexpr TFieldRow kFirmwareInventoryFields[] = {
     {.Name = "Firmware Component Name", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x18},
     {.Name = "Firmware Version", .Offset = 0x05, .Kind = TKind::String, .MinLength = 0x18},
     {.Name = "Firmware Version Format", .Offset = 0x06, .Kind = TKind::Custom, .Custom = FirmwareFormatField,
@@ -422,8 +422,8 @@ constexpr TFieldSpec kFirmwareInventoryFields[] = {
 
 // --- 46 String Property ------------------------------------------------------------
 
-bool StringPropertyIdField(const TView& View, const TFieldSpec& Spec, TField& Field) {
-    const uint16_t id = View.U16(Spec.Offset);
+bool StringPropertyIdField(const TView& View, const TFieldRow& Row, TField& Field) {
+    const uint16_t id = View.U16(Row.Offset);
     Field.Raw = id;
     if (id == 1) Field.Text = "UEFI device path";
     else if (id >= 0xC000) Field.Text = "OEM-specific (" + HexText(id, 4) + ")";
@@ -432,7 +432,7 @@ bool StringPropertyIdField(const TView& View, const TFieldSpec& Spec, TField& Fi
     return true;
 }
 
-constexpr TFieldSpec kStringPropertyFields[] = {
+constexpr TFieldRow kStringPropertyFields[] = {
     {.Name = "String Property ID", .Offset = 0x04, .Width = 2, .Kind = TKind::Custom, .Custom = StringPropertyIdField,
      .MinLength = 0x09},
     {.Name = "String Property Value", .Offset = 0x06, .Kind = TKind::String, .MinLength = 0x09},
@@ -443,7 +443,7 @@ constexpr TFieldSpec kStringPropertyFields[] = {
 
 namespace {
 
-constexpr TTypeSpec kInterfaceSpecs[] = {
+constexpr TTypeEntry kInterfaceTypes[] = {
     {.Type = 38, .Name = "IPMI Device Information", .Fields = kIpmiFields},
     {.Type = 39, .Name = "System Power Supply", .Fields = kPowerSupplyFields},
     {.Type = 40, .Name = "Additional Information", .Fields = {}, .Custom = DescribeAdditionalInformation},
@@ -456,10 +456,10 @@ constexpr TTypeSpec kInterfaceSpecs[] = {
 
 }  // namespace
 
-std::span<const TTypeSpec> SystemInterfaceSpecs() {
-    static const std::vector<TTypeSpec> all = [] {
-        std::vector<TTypeSpec> v(std::begin(kInterfaceSpecs), std::end(kInterfaceSpecs));
-        for (const TTypeSpec& spec : HostInterfaceSpecs()) v.push_back(spec);
+std::span<const TTypeEntry> SystemInterfaceTypes() {
+    static const std::vector<TTypeEntry> all = [] {
+        std::vector<TTypeEntry> v(std::begin(kInterfaceTypes), std::end(kInterfaceTypes));
+        for (const TTypeEntry& entry : HostInterfaceTypes()) v.push_back(entry);
         return v;
     }();
     return all;

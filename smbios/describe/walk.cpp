@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "smbios/describe/spec.h"
+#include "smbios/describe/rows.h"
 
 namespace usmbios::describe {
 

@@ -1,5 +1,5 @@
 // Components of the identity report, read straight from the structures the
-// SMBIOS reference defines for them.
+// SMBIOS standard defines for them.
 
 #include "smbios/identity/identity.h"
 
@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "base/sha256.h"
-#include "smbios/describe/spec.h"
+#include "smbios/describe/rows.h"
 #include "smbios/describe/walk.h"
 #include "smbios/identity/virtual_machine.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "smbios/describe/spec.h"
+#include "smbios/describe/rows.h"
 
 namespace usmbios::identity {
 

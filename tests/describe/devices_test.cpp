@@ -13,7 +13,7 @@
 namespace nimra_test {
 namespace {
 
-// Codes and bits the current reference defines that the oracle does not know.
+// Codes and bits the current SMBIOS standard defines that the oracle does not know.
 const std::vector<TListedDifference> Listed = {
     {8, "Port Type", 0x22, "<OUT OF SPEC>", "MFDP (Multi-Function Display Port)"},
     {8, "Port Type", 0x23, "<OUT OF SPEC>", "Thunderbolt"},

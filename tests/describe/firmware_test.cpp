@@ -12,7 +12,7 @@
 namespace nimra_test {
 namespace {
 
-// Codes the current reference defines that the oracle prints otherwise, by
+// Codes the current SMBIOS standard defines that the oracle prints otherwise, by
 // code and by Length. The firmware types have none at present.
 const std::vector<TListedDifference> Listed = {};
 const std::vector<TListedDifference> LengthListed = {};

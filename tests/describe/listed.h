@@ -1,7 +1,7 @@
 #pragma once
 
 // Comparing described structures with the oracle's text where the current
-// reference knows codes the oracle does not: each such case is listed once
+// SMBIOS standard knows codes the oracle does not: each such case is listed once
 // (type, field, code, the oracle's text, ours) and everything else must match.
 
 #include <cstdint>

@@ -15,7 +15,7 @@
 namespace nimra_test {
 namespace {
 
-// Codes and fields the current reference defines that the oracle does not
+// Codes and fields the current SMBIOS standard defines that the oracle does not
 // know: by code, and by the Length that first shows them.
 const std::vector<TListedDifference> Listed = {
     {17, "Form Factor", 0x11, "<OUT OF SPEC>", "CAMM"},

@@ -18,7 +18,7 @@ namespace {
 
 const std::vector<std::string> Strings = {"Alpha", "Beta", "Gamma", "Delta", "Epsilon", "Zeta"};
 
-// Families the current reference adds (through the family-2 field); the
+// Families the current SMBIOS standard adds (through the family-2 field); the
 // oracle prints "<OUT OF SPEC>". The Intel ones read their ID as x86.
 const struct {
     uint16_t Code;
@@ -53,14 +53,14 @@ const struct {
     {0x307, "Core Ultra 9", true},
 };
 
-// Sockets the current reference adds after the oracle's last (3Fh).
+// Sockets the current SMBIOS standard adds after the oracle's last (3Fh).
 const char* const NewSockets[] = {
     "LGA1700", "BGA1744", "BGA1781", "BGA1211", "BGA2422", "LGA1211", "LGA2422", "LGA5773",
     "BGA5773", "AM5",     "SP5",     "SP6",     "BGA883",  "BGA1190", "BGA4129", "LGA4710",
     "LGA7529", "BGA1964", "BGA1792", "BGA2049", "BGA2551", "LGA1851", "BGA2114", "BGA2833",
 };
 
-// Every listed newer-reference difference of these types, by code.
+// Every listed newer-standard difference of these types, by code.
 std::vector<TListedDifference> ListedCodes() {
     std::vector<TListedDifference> listed;
     for (const auto& f : NewFamilies) {

@@ -21,7 +21,7 @@ namespace {
 
 namespace d = usmbios::describe;
 
-// Codes the current reference defines that the oracle does not know: none in
+// Codes the current SMBIOS standard defines that the oracle does not know: none in
 // these types' code tables at present. (The oracle's "HIP-HIL" is kept as it is.)
 const std::vector<TListedDifference> Listed = {};
 
@@ -250,7 +250,7 @@ TEST_F(DescribeSystem, ManagementDevices) {
 }
 
 // The oracle reads memory channel device N at 07h + 3N (one device late, the
-// last one past the structure); we read the reference's 07h + 3(N-1). Without
+// last one past the structure); we read the standard's 07h + 3(N-1). Without
 // devices both agree.
 TEST_F(DescribeSystem, MemoryChannel) {
     ExpectCodes("Type", AllBytes(), [](uint32_t c) { return Structure{37, 0, {static_cast<uint8_t>(c), 9, 0}}; });

@@ -9,7 +9,7 @@ them with: no option, -t N for every type 0-20, -t KEYWORD, -s KEYWORD, -u, -q,
 --oem-string, -H, and -d on the image (with --dump-bin, compared byte for byte).
 The first line of each output names the program and is skipped. A differing
 line is accepted only when expected_differences.py lists it (a pending type or
-a newer-reference line). Prints a line per fixture and case with differences,
+a newer-standard line). Prints a line per fixture and case with differences,
 then the totals; exits 1 on any unaccepted difference.
 """
 import argparse
@@ -38,7 +38,7 @@ STRING_KEYWORDS = {
     "processor-family": 4, "processor-manufacturer": 4, "processor-version": 4, "processor-frequency": 4,
 }
 HANDLE_LINE = re.compile(r"^Handle 0x[0-9A-F]{4}, DMI type (\d+), \d+ bytes$")
-NEWER = {(t, o, n) for (t, o, n, _reason) in expected.NEWER_REFERENCE}
+NEWER = {(t, o, n) for (t, o, n, _reason) in expected.NEWER_STANDARD}
 
 
 def run(argv, cwd):
@@ -144,7 +144,7 @@ def compare(tally, label, oracle, ours, case_types, verbose, titles):
                     t = next(iter(case_types))
                 if t is not None:
                     differing_types.add(t)
-                if (t, o, n) in NEWER or t in expected.NEWER_REFERENCE_TYPES:
+                if (t, o, n) in NEWER or t in expected.NEWER_STANDARD_TYPES:
                     newer += 1
                 elif t is not None and t in expected.PENDING_TYPES:
                     pending += 1
@@ -158,7 +158,7 @@ def compare(tally, label, oracle, ours, case_types, verbose, titles):
     tally.unexpected += unexpected
     tally.differing_pending |= differing_types & expected.PENDING_TYPES
     if pending or newer or unexpected:
-        tally.reports.append("%s: %d lines, %d pending, %d newer-reference, %d unexpected"
+        tally.reports.append("%s: %d lines, %d pending, %d newer-standard, %d unexpected"
                              % (label, len(o_lines), pending, newer, unexpected))
         if unexpected:
             tally.reports.extend(shown[:8] if not verbose else shown)
@@ -226,14 +226,14 @@ def main():
             ours = run([tool, "-d", img_name, "--dump-bin", "out.bin"], ours_dir)
             compare(tally, "%s -d --dump-bin" % name, oracle, ours, set(), args.verbose, titles)
             ours_file = run([tool, "--file", rsmb, "--dump-bin", "file.bin", "-q"], ours_dir)
-            reference = open(os.path.join(oracle_dir, "out.bin"), "rb").read()
+            expected_bytes = open(os.path.join(oracle_dir, "out.bin"), "rb").read()
             for what, path in (("-d", "out.bin"), ("--file", "file.bin")):
                 tally.compared += 1
                 got = open(os.path.join(ours_dir, path), "rb").read() if os.path.exists(os.path.join(ours_dir, path)) else b""
-                if got != reference:
+                if got != expected_bytes:
                     tally.unexpected += 1
                     tally.reports.append("%s %s --dump-bin: bytes differ from dmidecode's (%d against %d bytes)"
-                                         % (name, what, len(got), len(reference)))
+                                         % (name, what, len(got), len(expected_bytes)))
             for d in (ours_dir, oracle_dir):
                 for f in ("out.bin", "file.bin"):
                     if os.path.exists(os.path.join(d, f)):
@@ -242,13 +242,13 @@ def main():
         print(line)
     # A pending type that now matches everywhere leaves the list.
     done = sorted((present_types & expected.PENDING_TYPES) - tally.differing_pending)
-    print("compared lines: %d; differing: %d pending-type, %d newer-reference (%d listed kinds), %d unexpected"
+    print("compared lines: %d; differing: %d pending-type, %d newer-standard (%d listed kinds), %d unexpected"
           % (tally.compared, tally.pending, tally.newer,
-             len(expected.NEWER_REFERENCE) + len(expected.NEWER_REFERENCE_TYPES), tally.unexpected))
-    for t, reason in sorted(expected.NEWER_REFERENCE_TYPES.items()):
-        print("  newer reference, type %d: %s" % (t, reason))
-    for t, o, n, reason in expected.NEWER_REFERENCE:
-        print("  newer reference, type %d: %r for %r: %s" % (t, n, o, reason))
+             len(expected.NEWER_STANDARD) + len(expected.NEWER_STANDARD_TYPES), tally.unexpected))
+    for t, reason in sorted(expected.NEWER_STANDARD_TYPES.items()):
+        print("  newer standard, type %d: %s" % (t, reason))
+    for t, o, n, reason in expected.NEWER_STANDARD:
+        print("  newer standard, type %d: %r for %r: %s" % (t, n, o, reason))
     if args.verbose:
         print("pending types with differences: %s" % sorted(tally.differing_pending))
     if done:

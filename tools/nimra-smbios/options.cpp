@@ -53,7 +53,7 @@ enum class TId : uint8_t {
     File, Image, Sample, List, Hash, Json, Save, Classes, Identity, Diff,
 };
 
-struct TOptionSpec {
+struct TOptionRow {
     std::string_view Long;
     char Short;      // 0: long form only
     bool TakesValue;
@@ -61,7 +61,7 @@ struct TOptionSpec {
 };
 
 // dmidecode's options first, then the tool's own.
-constexpr TOptionSpec kOptions[] = {
+constexpr TOptionRow kOptions[] = {
     {"dev-mem", 'd', true, TId::DevMem},
     {"help", 'h', false, TId::Help},
     {"quiet", 'q', false, TId::Quiet},
@@ -142,10 +142,10 @@ TTypeFilter ParseTypes(const std::string& Text) {
     return types;
 }
 
-const TOptionSpec& FindLong(const std::string& Name) {
-    const TOptionSpec* prefixMatch = nullptr;
+const TOptionRow& FindLong(const std::string& Name) {
+    const TOptionRow* prefixMatch = nullptr;
     int prefixes = 0;
-    for (const TOptionSpec& o : kOptions) {
+    for (const TOptionRow& o : kOptions) {
         if (o.Long == Name) return o;
         if (o.Long.substr(0, Name.size()) == Name) {
             prefixMatch = &o;
@@ -157,15 +157,15 @@ const TOptionSpec& FindLong(const std::string& Name) {
     throw TUsageError("unknown option \"--" + Name + "\" (see --help)");
 }
 
-const TOptionSpec& FindShort(char Letter) {
-    for (const TOptionSpec& o : kOptions)
+const TOptionRow& FindShort(char Letter) {
+    for (const TOptionRow& o : kOptions)
         if (o.Short == Letter && Letter != 0) return o;
     throw TUsageError(std::string("unknown option \"-") + Letter + "\" (see --help)");
 }
 
-std::string MissingValue(const TOptionSpec& Spec, bool Short) {
-    if (Short) return std::string("option requires an argument -- '") + Spec.Short + "'";
-    return "--" + std::string(Spec.Long) + " needs a value (see --help)";
+std::string MissingValue(const TOptionRow& Row, bool Short) {
+    if (Short) return std::string("option requires an argument -- '") + Row.Short + "'";
+    return "--" + std::string(Row.Long) + " needs a value (see --help)";
 }
 
 // What a missing value means, as dmidecode explains it.
@@ -200,13 +200,13 @@ struct TParser {
         o.Mode = m;
     }
 
-    void Apply(const TOptionSpec& Spec, const std::string& Value) {
-        switch (Spec.Id) {
-            case TId::DevMem: Source(TSource::DevMem, Value, Spec.Long); break;
-            case TId::FromDump: Source(TSource::FromDump, Value, Spec.Long); break;
-            case TId::File: Source(TSource::File, Value, Spec.Long); break;
-            case TId::Image: Source(TSource::Image, Value, Spec.Long); break;
-            case TId::Sample: Source(TSource::Sample, {}, Spec.Long); break;
+    void Apply(const TOptionRow& Row, const std::string& Value) {
+        switch (Row.Id) {
+            case TId::DevMem: Source(TSource::DevMem, Value, Row.Long); break;
+            case TId::FromDump: Source(TSource::FromDump, Value, Row.Long); break;
+            case TId::File: Source(TSource::File, Value, Row.Long); break;
+            case TId::Image: Source(TSource::Image, Value, Row.Long); break;
+            case TId::Sample: Source(TSource::Sample, {}, Row.Long); break;
             case TId::NoSysfs: break;  // the tool reads the kernel's files only
             case TId::Help: o.Help = true; break;
             case TId::Version: o.Version = true; break;
@@ -282,30 +282,30 @@ TOptions ParseOptions(const std::vector<std::string>& Args) {
         const std::string& arg = Args[i];
         if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
             const size_t eq = arg.find('=');
-            const TOptionSpec& spec = FindLong(arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2));
+            const TOptionRow& option = FindLong(arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2));
             std::string value;
             if (eq != std::string::npos) {
-                if (!spec.TakesValue) throw TUsageError("--" + std::string(spec.Long) + " takes no value");
+                if (!option.TakesValue) throw TUsageError("--" + std::string(option.Long) + " takes no value");
                 value = arg.substr(eq + 1);
-            } else if (spec.TakesValue) {
-                if (i + 1 >= Args.size()) throw TUsageError(MissingValue(spec, false), MissingValueDetails(spec.Id));
+            } else if (option.TakesValue) {
+                if (i + 1 >= Args.size()) throw TUsageError(MissingValue(option, false), MissingValueDetails(option.Id));
                 value = Args[++i];
             }
-            p.Apply(spec, value);
+            p.Apply(option, value);
         } else if (arg.size() > 1 && arg[0] == '-' && arg != "--") {
             // Short options combine ("-qu", "-qt0", "-uqt 0"); one taking a
             // value takes the rest of the word or the next argument.
             for (size_t k = 1; k < arg.size(); ++k) {
-                const TOptionSpec& spec = FindShort(arg[k]);
-                if (!spec.TakesValue) {
-                    p.Apply(spec, {});
+                const TOptionRow& option = FindShort(arg[k]);
+                if (!option.TakesValue) {
+                    p.Apply(option, {});
                     continue;
                 }
                 std::string value;
                 if (k + 1 < arg.size()) value = arg.substr(k + 1);
                 else if (i + 1 < Args.size()) value = Args[++i];
-                else throw TUsageError(MissingValue(spec, true), MissingValueDetails(spec.Id));
-                p.Apply(spec, value);
+                else throw TUsageError(MissingValue(option, true), MissingValueDetails(option.Id));
+                p.Apply(option, value);
                 break;
             }
         } else if (p.o.Mode == TMode::Diff && p.o.DiffNew.empty()) {

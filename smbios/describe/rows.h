@@ -1,7 +1,7 @@
 #pragma once
 
 // Internal: how a structure type's knowledge is written down. Each type is a
-// TTypeSpec: its name and a list of TFieldSpec rows (offset, width, minimum
+// TTypeEntry: its name and a list of TFieldRow rows (offset, width, minimum
 // Length, kind, code table, bit list, unit), interpreted by one engine; custom
 // code is attached only to fields whose encoding needs it. Not installed.
 
@@ -67,10 +67,10 @@ struct TCodeRow {
 };
 
 // Rows sorted by Code (checked at compile time by IsSortedRows). Codes without
-// a row give OutOfSpec.
+// a row give Unlisted.
 struct TCodeTable {
     std::span<const TCodeRow> Rows;
-    std::string_view OutOfSpec = "<OUT OF SPEC>";
+    std::string_view Unlisted = "<OUT OF SPEC>";
 };
 
 constexpr bool IsSortedRows(std::span<const TCodeRow> Rows) {
@@ -81,7 +81,7 @@ constexpr bool IsSortedRows(std::span<const TCodeRow> Rows) {
 
 // The row's text, or nullptr-equivalent empty view when Code has none.
 std::string_view FindCode(const TCodeTable& Table, uint32_t Code);
-// The row's text, or Table.OutOfSpec.
+// The row's text, or Table.Unlisted.
 std::string_view CodeText(const TCodeTable& Table, uint32_t Code);
 
 // Bit lists: each set bit with a row gives one list item, in row order.
@@ -94,7 +94,7 @@ using TBitTable = std::span<const TBitRow>;
 // Appends the texts of the set bits of Value to Items.
 void BitItems(const TBitTable& Table, uint64_t Value, std::vector<std::string>& Items);
 
-// --- Field and type specs -----------------------------------------------------
+// --- Field and type entries -----------------------------------------------------
 
 enum class TKind : uint8_t {
     String,    // string number at Offset
@@ -106,10 +106,10 @@ enum class TKind : uint8_t {
     Custom,    // Custom(view, field) fills the field; false omits it
 };
 
-struct TFieldSpec;
-using TCustomField = bool (*)(const TView& View, const TFieldSpec& Spec, TField& Field);
+struct TFieldRow;
+using TCustomField = bool (*)(const TView& View, const TFieldRow& Row, TField& Field);
 
-struct TFieldSpec {
+struct TFieldRow {
     std::string_view Name;
     uint8_t Offset = 0;
     uint8_t Width = 1;
@@ -126,29 +126,29 @@ struct TFieldSpec {
 };
 
 // The field's value as stored (Width bytes at Offset), before Shift and Mask.
-inline uint64_t StoredValue(const TView& View, const TFieldSpec& Spec) {
-    return View.Load(Spec.Offset, Spec.Width);
+inline uint64_t StoredValue(const TView& View, const TFieldRow& Row) {
+    return View.Load(Row.Offset, Row.Width);
 }
 
 // Fully custom description of a structure (types whose layout is a list of
 // items or depends on its own contents). Fills Structure.Sections.
 using TCustomStructure = void (*)(const TView& View, TStructure& Structure);
 
-struct TTypeSpec {
+struct TTypeEntry {
     uint8_t Type = 0;
     std::string_view Name;
-    std::span<const TFieldSpec> Fields;     // interpreted in order
+    std::span<const TFieldRow> Fields;     // interpreted in order
     TCustomStructure Custom = nullptr;      // used instead of Fields when set
 };
 
-// Fills one field from its spec; false when the structure does not hold it or
+// Fills one field from its row; false when the structure does not hold it or
 // a custom field omits itself.
-bool DescribeField(const TView& View, const TFieldSpec& Spec, TField& Field);
+bool DescribeField(const TView& View, const TFieldRow& Row, TField& Field);
 
-// Appends the fields of Specs that the structure holds to Section, each read
+// Appends the fields of Types that the structure holds to Section, each read
 // Shift bytes further on than its row says (for rows that follow a list of
 // items whose size depends on the structure; MinLength moves along).
-void DescribeFields(const TView& View, std::span<const TFieldSpec> Specs, TSection& Section, size_t Shift = 0);
+void DescribeFields(const TView& View, std::span<const TFieldRow> Rows, TSection& Section, size_t Shift = 0);
 
 // The raw form used for structures without a description: "Header and Data"
 // as hex lines of 16 bytes, then "Strings" when the set is not empty.
@@ -160,15 +160,15 @@ void DescribeRawData(const TView& View, TSection& Section);
 // was, as the classic decoder does.
 void NoteSystem(const TView& View, TContext& Context);
 
-// Per-family spec lists, one source each.
-std::span<const TTypeSpec> FirmwareSpecs();    // 0-3
-std::span<const TTypeSpec> ProcessorSpecs();   // 4-7
-std::span<const TTypeSpec> DeviceSpecs();      // 8-15
-std::span<const TTypeSpec> MemorySpecs();      // 16-20
-std::span<const TTypeSpec> SystemSpecs();      // 21-46, 126, 127
+// Per-family type lists, one source each.
+std::span<const TTypeEntry> FirmwareTypes();    // 0-3
+std::span<const TTypeEntry> ProcessorTypes();   // 4-7
+std::span<const TTypeEntry> DeviceTypes();      // 8-15
+std::span<const TTypeEntry> MemoryTypes();      // 16-20
+std::span<const TTypeEntry> SystemTypes();      // 21-46, 126, 127
 // True when Manufacturer names a vendor whose OEM structures are described.
 bool IsOemVendor(std::string_view Manufacturer);
 // OEM (128-255): the vendor-specific description for this context, or nullptr.
-const TTypeSpec* FindOemSpec(uint8_t Type, const TContext& Context);
+const TTypeEntry* FindOemEntry(uint8_t Type, const TContext& Context);
 
 }  // namespace usmbios::describe::detail
