@@ -6,7 +6,7 @@
 #include <span>
 
 #include "hardware_api/fingerprint.h"
-#include "smbios/describe/walk.h"
+#include "smbios/describe/reader_table.h"
 #include "smbios/identity/identity.h"
 
 namespace nimra_hardware {
@@ -34,27 +34,19 @@ struct TEntry {
 };
 
 struct TTable {
-    std::span<const uint8_t> Bytes;
-    uint8_t Major = 0, Minor = 0;
+    d::TTableBytes Bytes;
     std::vector<TEntry> Entries;
 };
 
+// The structures up to end-of-table, described as the tool describes them.
 TTable Describe(const usmbios::TSMBios& Reader) {
-    TTable t;
-    const auto raw = Reader.RawSMBIOSData();
-    if (raw.SMBIOSTableData)
-        t.Bytes = std::span(static_cast<const uint8_t*>(raw.SMBIOSTableData), raw.Length);
-    t.Major = raw.SMBIOSMajorVersion;
-    t.Minor = raw.SMBIOSMinorVersion;
-    d::TContext context;
-    context.Major = t.Major;
-    context.Minor = t.Minor;
+    TTable t{d::TableOf(Reader), {}};
     std::map<int, int> perType;
     std::map<std::pair<int, std::string>, int> perKey;
-    d::TTableWalk walk(t.Bytes);
+    d::TTableDescriber walk(t.Bytes);
     while (auto s = walk.Next()) {
-        if (s->Type() == 127) break;
-        TEntry e{d::Describe(*s, context), {}, 0, 0};
+        if (s->Type == 127) break;
+        TEntry e{std::move(*s), {}, 0, 0};
         for (const char* name : kKeyFields)
             if (const d::TField* f = e.S.Find(name)) {
                 if (!e.Key.empty()) e.Key += ", ";
@@ -219,8 +211,8 @@ TDifference Compare(const usmbios::TSMBios& OldReader, const usmbios::TSMBios& N
         diff.FingerprintChanged = std::nullopt;
     }
 
-    const auto oldId = usmbios::identity::IdentityOf(oldT.Bytes, oldT.Major, oldT.Minor);
-    const auto newId = usmbios::identity::IdentityOf(newT.Bytes, newT.Major, newT.Minor);
+    const auto oldId = usmbios::identity::IdentityOf(oldT.Bytes.Bytes, oldT.Bytes.Major, oldT.Bytes.Minor);
+    const auto newId = usmbios::identity::IdentityOf(newT.Bytes.Bytes, newT.Bytes.Major, newT.Bytes.Minor);
     diff.MachineIdChanged = oldId.MachineId != newId.MachineId;
     return diff;
 }
