@@ -19,12 +19,6 @@ using describe::TContext;
 using describe::TRawStructure;
 using describe::detail::TView;
 
-std::string_view Trimmed(std::string_view S) {
-    while (!S.empty() && (S.front() == ' ' || S.front() == '\t')) S.remove_prefix(1);
-    while (!S.empty() && (S.back() == ' ' || S.back() == '\t')) S.remove_suffix(1);
-    return S;
-}
-
 // A string component: the string whose number is at Offset of a structure
 // that holds Offset.
 TComponent StringComponent(std::string Name, const TView* View, size_t Offset) {

@@ -50,6 +50,9 @@ TIdentity IdentityOf(std::span<const uint8_t> Table, uint8_t Major, uint8_t Mino
 // surrounding spaces), strings of one repeated character, and values holding a
 // counting run of digits ("123456789").
 bool IsPlaceholder(std::string_view Value);
+// Value without surrounding spaces and tabs, as verdicts and the machine ID read it.
+std::string_view Trimmed(std::string_view Value);
+
 // True for UUIDs (lower-case text) that firmware kits ship as a template.
 bool IsPlaceholderUuid(std::string_view Uuid);
 

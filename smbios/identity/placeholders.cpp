@@ -37,9 +37,14 @@ bool IsPlaceholderUuid(std::string_view Uuid) {
     return EqualNoCase(Uuid, "03000200-0400-0500-0006-000700080009");
 }
 
-bool IsPlaceholder(std::string_view Value) {
+std::string_view Trimmed(std::string_view Value) {
     while (!Value.empty() && (Value.front() == ' ' || Value.front() == '\t')) Value.remove_prefix(1);
     while (!Value.empty() && (Value.back() == ' ' || Value.back() == '\t')) Value.remove_suffix(1);
+    return Value;
+}
+
+bool IsPlaceholder(std::string_view Value) {
+    Value = Trimmed(Value);
     if (Value.empty()) return false;
     if (Value.find_first_not_of(Value.front()) == std::string_view::npos) return true;
     for (std::string_view run : kCountingRuns)
