@@ -11,36 +11,18 @@
 
 #include "document.h"
 #include "smbios/describe/table.h"
+#include "smbios/sources/table_source.h"
 #include "smbios/smbios.h"
 
 namespace nimra_tool {
 
-struct TDmiEntryPoint {
-    enum class TAnchor { SM3, SM, DMI } Anchor = TAnchor::SM3;
-    uint8_t Major = 0;            // after dmidecode's fixups of odd 2.x versions
-    uint8_t Minor = 0;
-    uint8_t DocRevision = 0;      // 3.x only
-    std::optional<std::string> Fixup;  // "SMBIOS version fixup (2.33 -> 2.3)."
-    uint32_t TableLength = 0;     // 2.x: exact; 3.x: maximum
-    uint64_t TableAddress = 0;
-    uint16_t StructureCount = 0;  // 2.x and legacy
-    std::vector<uint8_t> Bytes;   // as found: 24 (3.x), 31 (2.x) or 15 (legacy) bytes
-};
+using TDmiEntryPoint = usmbios::TTableEntryPoint;
 
 // Parses an entry point at the start of Bytes: anchor, a valid length and the
 // checksums ("_SM_" with its "_DMI_" part, legacy "_DMI_" alone). Reads only Bytes.
 std::optional<TDmiEntryPoint> ParseDmiEntryPoint(std::span<const uint8_t> Bytes);
 
-struct TDmiTable {
-    std::string SourceLine;                  // "Reading SMBIOS/DMI data from file X."
-    std::optional<TDmiEntryPoint> Entry;
-    bool ShowAddress = false;                // "Table at ..." (not for dumps)
-    std::vector<std::string> Notes;          // the tool's own "# ..." lines
-    std::vector<uint8_t> Owned;              // the table, when not the reader's
-    usmbios::describe::TTableBytes Table;
-    std::optional<uint32_t> AnnouncedCount;  // structures the source announces
-    TSourceInfo Source;                      // for JSON
-};
+using TDmiTable = usmbios::TTableSource;
 
 // --from-dump FILE: an entry point at offset 0, the table at the address it
 // names taken as a file offset. Without an entry point, Entry stays empty and

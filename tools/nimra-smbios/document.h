@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "output_sink.h"
+#include "smbios/sources/table_source.h"
 
 namespace nimra_tool {
 
@@ -40,12 +41,7 @@ struct TStructureView {
     std::vector<TField> Fields;
 };
 
-// Where the table came from, as the tool says it.
-struct TSourceInfo {
-    std::string Kind;  // "local machine", "dump file", ...
-    std::string Path;  // UTF-8; empty for the local machine and the sample
-    std::string Note;  // e.g. "SMBIOS version not recorded; 3.0 assumed"
-};
+using TSourceInfo = usmbios::TSourceInfo;
 
 struct TTableSummary {
     TSourceInfo Source;
