@@ -15,11 +15,6 @@ namespace {
 
 namespace d = usmbios::describe;
 
-// Fields whose text names a structure by its handle.
-bool IsHandleReference(const std::string& Name) {
-    return Name.size() >= 6 && (Name.ends_with("Handle") || Name.ends_with("Handles"));
-}
-
 // Strings that tell structures of one type apart, most specific first.
 constexpr const char* kKeyFields[] = {
     "Locator", "Bank Locator", "Socket Designation", "Designation", "Internal Reference Designator",
@@ -73,25 +68,24 @@ std::string Label(const TEntry& E) {
 
 // A structure's fields as (name, shown value) pairs in order; repeated names
 // are numbered. Handle references pass through Map.
+// A handle field's value shows the handle unless it is FFFEh or FFFFh, the
+// values meaning none ("Not Provided", "No Error"); a list item shows its
+// handle first, as 0xHHHH.
 template <class TMap>
 std::vector<std::pair<std::string, std::string>> Flatten(const d::TStructure& S, const TMap& Map) {
     std::vector<std::pair<std::string, std::string>> out;
     std::map<std::string, int> seen;
-    auto mapped = [&](std::string Text) {
-        if (Text.size() >= 6 && Text.compare(0, 2, "0x") == 0) {
-            unsigned handle = 0;
-            if (std::sscanf(Text.c_str(), "0x%4X", &handle) == 1) Text = Map(static_cast<uint16_t>(handle)) + Text.substr(6);
-        }
-        return Text;
-    };
     auto add = [&](const std::string& Prefix, const d::TField& F, auto& Self) -> void {
         std::string name = Prefix + F.Name;
         if (const int n = seen[name]++) name += " #" + std::to_string(n + 1);
-        std::string value = IsHandleReference(F.Name) ? mapped(F.Text) : F.Text;
+        std::string value = F.Kind == d::TFieldKind::Handle && F.Raw && *F.Raw < 0xFFFE
+                                ? Map(static_cast<uint16_t>(*F.Raw))
+                                : F.Text;
+        const bool itemHandles = F.ItemHandles.size() == F.Items.size();
         for (size_t i = 0; i < F.Items.size(); ++i) {
             std::string item = F.Items[i];
             if (F.Name == "Header and Data" && i == 0 && item.size() >= 11) item.replace(6, 5, "-- --");
-            else item = mapped(item);
+            else if (itemHandles && item.size() >= 6) item = Map(F.ItemHandles[i]) + item.substr(6);
             value += (value.empty() ? "" : "; ") + item;
         }
         out.emplace_back(name, value);

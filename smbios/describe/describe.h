@@ -14,6 +14,19 @@
 
 namespace usmbios::describe {
 
+// What a field's value is, so that callers need not read it from the display
+// text or the field's name.
+enum class TFieldKind : uint8_t {
+    Other,
+    Handle,      // names another structure: Raw is its handle, or a value meaning none (FFFEh, FFFFh;
+                 // Text then says so, "Not Provided")
+    HandleList,  // the structures this one holds (a board's contained objects): Raw is their number,
+                 // ItemHandles their handles
+    Size,        // a size: Value in bytes
+    Code,        // Raw is a code, Text what it means
+    String,      // Text is a string of the structure's string set
+};
+
 // One field of a described structure.
 struct TField {
     std::string Name;                // "Vendor", "Characteristics"
@@ -24,6 +37,10 @@ struct TField {
     std::vector<std::string> Items;  // list lines, shown one level deeper
     std::vector<TField> Children;    // sub-fields, shown one level deeper after Items
     bool EmptyValue = false;         // an empty Text is a value ("Name: "), not a heading ("Name:")
+    TFieldKind Kind = TFieldKind::Other;
+    // Where the items name structures (a HandleList, a group's members): the
+    // handle each item shows first, one per item.
+    std::vector<uint16_t> ItemHandles;
 };
 
 // A titled group of fields. Most structures have one; some (several on-board

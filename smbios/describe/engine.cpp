@@ -79,11 +79,19 @@ void BitItems(const TBitTable& Table, uint64_t Value, std::vector<std::string>& 
         if (row.Bit < 64 && (Value >> row.Bit) & 1) Items.emplace_back(row.Text);
 }
 
-bool DescribeField(const TView& View, const TFieldRow& Row, TField& Field) {
+namespace {
+
+bool FillField(const TView& View, const TFieldRow& Row, TField& Field) {
     const size_t need = Row.MinLength ? Row.MinLength : size_t{Row.Offset} + Row.Width;
     if (View.Length() < need) return false;
     Field.Name = std::string(Row.Name);
     Field.Unit = std::string(Row.Unit);
+    switch (Row.Kind) {
+        case TKind::String: Field.Kind = TFieldKind::String; break;
+        case TKind::Handle: Field.Kind = TFieldKind::Handle; break;
+        case TKind::Code: Field.Kind = TFieldKind::Code; break;
+        default: break;  // custom fields set their own kind
+    }
     const uint64_t stored = StoredValue(View, Row);
     if (Row.Sentinel && stored == *Row.Sentinel) {
         if (Row.SentinelText.empty()) return false;
@@ -114,6 +122,15 @@ bool DescribeField(const TView& View, const TFieldRow& Row, TField& Field) {
             break;
         case TKind::Custom: break;
     }
+    return true;
+}
+
+}  // namespace
+
+bool DescribeField(const TView& View, const TFieldRow& Row, TField& Field) {
+    if (!FillField(View, Row, Field)) return false;
+    // A value in bytes is a size, however the row or its custom code made it.
+    if (Field.Kind == TFieldKind::Other && Field.Unit == "bytes") Field.Kind = TFieldKind::Size;
     return true;
 }
 

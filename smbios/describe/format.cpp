@@ -30,6 +30,7 @@ void SetSize(TField& Field, uint64_t Value, unsigned Shift) {
     const bool fits = bits < 63 && Value <= (max >> bits);
     Field.Value = static_cast<int64_t>(fits ? Value << bits : max);
     Field.Unit = "bytes";
+    Field.Kind = TFieldKind::Size;
 }
 
 std::string HexText(uint64_t Value, int Digits) {

@@ -15,7 +15,8 @@ namespace usmbios::describe::detail {
 bool DescribeRows(const TView& View, std::span<const TFieldRow> Rows, TSection& Section);
 
 // A field with a name, a display text and, where given, its stored value.
-TField TextField(std::string_view Name, std::string Text, std::optional<uint64_t> Raw = std::nullopt);
+TField TextField(std::string_view Name, std::string Text, std::optional<uint64_t> Raw = std::nullopt,
+                 TFieldKind Kind = TFieldKind::Other);
 
 // A signed little-endian number of Row.Width bytes, "%d" plus " Unit".
 bool SignedDecimalField(const TView& View, const TFieldRow& Row, TField& Field);

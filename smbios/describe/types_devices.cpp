@@ -209,7 +209,8 @@ bool GroupItems(const TView& View, const TFieldRow&, TField& Field) {
     Field.Text = std::to_string(count);
     for (size_t i = 0; i < count; ++i) {
         const size_t at = 5 + 3 * i;
-        Field.Items.push_back(HexText(View.U16(at + 1), 4) + " (" + std::string(GroupMemberName(View.U8(at))) + ")");
+        Field.ItemHandles.push_back(View.U16(at + 1));
+        Field.Items.push_back(HexText(Field.ItemHandles.back(), 4) + " (" + std::string(GroupMemberName(View.U8(at))) + ")");
     }
     return true;
 }

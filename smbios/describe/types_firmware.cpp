@@ -214,7 +214,11 @@ bool ContainedHandles(const TView& View, const TFieldRow& Row, TField& Field) {
     if (View.Length() < Row.Offset + 1u + 2u * count) return false;
     Field.Raw = count;
     Field.Text = std::to_string(count);
-    for (unsigned i = 0; i < count; ++i) Field.Items.push_back(HexText(View.U16(Row.Offset + 1u + 2u * i), 4));
+    Field.Kind = TFieldKind::HandleList;
+    for (unsigned i = 0; i < count; ++i) {
+        Field.ItemHandles.push_back(View.U16(Row.Offset + 1u + 2u * i));
+        Field.Items.push_back(HexText(Field.ItemHandles.back(), 4));
+    }
     return true;
 }
 

@@ -172,7 +172,9 @@ void DescribeNetworkDevice(const TView& View, std::span<const uint8_t> Data, TSe
     Section.Fields.push_back(
         TextField("Device Type", type >= 0x80 ? "OEM" : std::string(named.empty() ? "<OUT OF SPEC>" : named), type));
     auto word = [&](size_t At) { return static_cast<uint16_t>(LoadLE16(&Data[At])); };
-    auto add = [&](std::string_view Name, uint16_t Value) { Section.Fields.push_back(TextField(Name, Hex4(Value), Value)); };
+    auto add = [&](std::string_view Name, uint16_t Value, TFieldKind Kind = TFieldKind::Other) {
+        Section.Fields.push_back(TextField(Name, Hex4(Value), Value, Kind));
+    };
     if (type == 0x02 && Data.size() >= 5) {
         add("idVendor", word(1));
         add("idProduct", word(3));
@@ -190,7 +192,7 @@ void DescribeNetworkDevice(const TView& View, std::span<const uint8_t> Data, TSe
             TField characteristics = TextField("Device Characteristics", "", word(13));
             BitItems(kDeviceCharacteristics, word(13), characteristics.Items);
             Section.Fields.push_back(std::move(characteristics));
-            add("Credential Bootstrapping Handle", word(15));
+            add("Credential Bootstrapping Handle", word(15), TFieldKind::Handle);
         }
     } else if (type == 0x05 && Data.size() >= 20) {
         add("VendorID", word(2));
@@ -205,7 +207,7 @@ void DescribeNetworkDevice(const TView& View, std::span<const uint8_t> Data, TSe
             TField characteristics = TextField("Device Characteristics", "", word(20));
             BitItems(kDeviceCharacteristics, word(20), characteristics.Items);
             Section.Fields.push_back(std::move(characteristics));
-            add("Credential Bootstrapping Handle", word(22));
+            add("Credential Bootstrapping Handle", word(22), TFieldKind::Handle);
         }
     }
 }

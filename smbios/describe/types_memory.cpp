@@ -11,6 +11,7 @@ namespace usmbios::describe::detail {
 bool ErrorInformationHandle(const TView& View, const TFieldRow& Row, TField& Field) {
     const uint16_t handle = View.U16(Row.Offset);
     Field.Raw = handle;
+    Field.Kind = TFieldKind::Handle;
     Field.Text = handle == 0xFFFE ? "Not Provided" : handle == 0xFFFF ? "No Error" : HexText(handle, 4);
     return true;
 }

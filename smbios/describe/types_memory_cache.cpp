@@ -98,7 +98,10 @@ bool AssociatedSlots(const TView& View, const TFieldRow&, TField& Field) {
     if (View.Length() < 0x0F + 2u * count) return false;
     Field.Raw = count;
     Field.Text = std::to_string(count);
-    for (unsigned i = 0; i < count; ++i) Field.Items.push_back(HexText(View.U16(0x0F + 2u * i), 4));
+    for (unsigned i = 0; i < count; ++i) {
+        Field.ItemHandles.push_back(View.U16(0x0F + 2u * i));
+        Field.Items.push_back(HexText(Field.ItemHandles.back(), 4));
+    }
     return true;
 }
 

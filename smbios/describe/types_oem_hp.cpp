@@ -147,6 +147,7 @@ bool BayNumber(const TView& View, const TFieldRow& Row, TField& Field) {
 
 // The handle at 20h, valid only when flag bit 0 says so.
 bool RealPhysicalHandle(const TView& View, const TFieldRow& Row, TField& Field) {
+    Field.Kind = TFieldKind::Handle;
     if (!(View.U16(0x14) & 1)) {
         Field.Text = "N/A";
         return true;
@@ -164,9 +165,9 @@ bool BusDeviceFunction(const TView& View, const TFieldRow& Row, TField& Field) {
 }
 
 constexpr TFieldRow DeviceCorrelationFields[] = {
-    {.Name = "Associated Device Record", .Offset = 0x04, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x1F,
+    {.Name = "Associated Device Record", .Offset = 0x04, .Width = 2, .Kind = TKind::Hex, .MinLength = 0x1F,
      .Sentinel = 0xFFFE, .SentinelText = "N/A"},
-    {.Name = "Associated SMBus Record", .Offset = 0x06, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x1F,
+    {.Name = "Associated SMBus Record", .Offset = 0x06, .Width = 2, .Kind = TKind::Hex, .MinLength = 0x1F,
      .Sentinel = 0xFFFE, .SentinelText = "N/A"},
     {.Name = "PCI Device Info", .Offset = 0x08, .Width = 10, .Kind = TKind::Custom, .Custom = PciDeviceInfo,
      .MinLength = 0x1F},
@@ -182,7 +183,7 @@ constexpr TFieldRow DeviceCorrelationFields[] = {
     {.Name = "PCI Sub Class Code", .Offset = 0x11, .Kind = TKind::Custom, .Custom = ClassCode, .MinLength = 0x1F},
     {.Name = "Parent Handle", .Offset = 0x12, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x1F,
      .Sentinel = 0xFFFE, .SentinelText = "N/A"},
-    {.Name = "Flags", .Offset = 0x14, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x1F},
+    {.Name = "Flags", .Offset = 0x14, .Width = 2, .Kind = TKind::Hex, .MinLength = 0x1F},
     {.Name = "Device Type", .Offset = 0x16, .Kind = TKind::Code, .Codes = &DeviceTypes, .MinLength = 0x1F},
     {.Name = "Device Location", .Offset = 0x17, .Kind = TKind::Code, .Codes = &DeviceLocations, .MinLength = 0x1F},
     {.Name = "Device Instance", .Offset = 0x18, .MinLength = 0x1F},

@@ -242,6 +242,7 @@ bool Status(const TView& View, const TFieldRow&, TField& Field) {
 bool CacheHandle(const TView& View, const TFieldRow& Row, TField& Field) {
     const uint16_t handle = View.U16(Row.Offset);
     Field.Raw = handle;
+    Field.Kind = TFieldKind::Handle;
     if (handle != 0xFFFF) Field.Text = HexText(handle, 4);
     else if (View.VersionAtLeast(2, 3)) Field.Text = "Not Provided";
     else Field.Text = "No L" + std::to_string((Row.Offset - 0x1A) / 2 + 1) + " Cache";

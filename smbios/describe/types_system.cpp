@@ -27,11 +27,12 @@ bool DescribeRows(const TView& View, std::span<const TFieldRow> Rows, TSection& 
     return any;
 }
 
-TField TextField(std::string_view Name, std::string Text, std::optional<uint64_t> Raw) {
+TField TextField(std::string_view Name, std::string Text, std::optional<uint64_t> Raw, TFieldKind Kind) {
     TField field;
     field.Name = std::string(Name);
     field.Text = std::move(Text);
     field.Raw = Raw;
+    field.Kind = Kind;
     return field;
 }
 
@@ -504,7 +505,7 @@ void DescribeMemoryChannel(const TView& View, TStructure& Structure) {
         TField load = TextField(device + " Load", std::to_string(View.U8(at)), View.U8(at));
         load.Value = View.U8(at);
         section.Fields.push_back(std::move(load));
-        section.Fields.push_back(TextField(device + " Handle", HexText(View.U16(at + 1), 4), View.U16(at + 1)));
+        section.Fields.push_back(TextField(device + " Handle", HexText(View.U16(at + 1), 4), View.U16(at + 1), TFieldKind::Handle));
     }
 }
 

@@ -206,7 +206,8 @@ void DescribeAdditionalInformation(const TView& View, TStructure& Structure) {
         }
         TSection& section = Structure.Sections.emplace_back();
         section.Title = "Additional Information " + std::to_string(i + 1);
-        section.Fields.push_back(TextField("Referenced Handle", LowerHex(View.U16(at + 1), 4), View.U16(at + 1)));
+        section.Fields.push_back(TextField("Referenced Handle", LowerHex(View.U16(at + 1), 4), View.U16(at + 1),
+                                            TFieldKind::Handle));
         section.Fields.push_back(TextField("Referenced Offset", LowerHex(View.U8(at + 3), 2), View.U8(at + 3)));
         section.Fields.push_back(TextField("String", View.StringAt(at + 4)));
         const size_t width = length - 5u;
@@ -396,7 +397,10 @@ bool AssociatedComponentsField(const TView& View, const TFieldRow& Row, TField& 
     Field.Raw = count;
     Field.Value = count;
     Field.Text = std::to_string(count);
-    for (unsigned i = 0; i < count; ++i) Field.Items.push_back(HexText(View.U16(Row.Offset + 1 + 2 * i), 4));
+    for (unsigned i = 0; i < count; ++i) {
+        Field.ItemHandles.push_back(View.U16(Row.Offset + 1 + 2 * i));
+        Field.Items.push_back(HexText(Field.ItemHandles.back(), 4));
+    }
     return true;
 }
 
