@@ -6,7 +6,7 @@
 #include <new>
 #include <string>
 
-#include "hardware_api/fingerprint.h"
+#include "smbios/identity/fingerprint.h"
 #include "hardware_api/last_error.h"
 #include "smbios/dump_recognition.h"
 #include "smbios/errors.h"

@@ -4,7 +4,7 @@
 
 #include "hardware_api/hardware_api.h"
 #include "hardware_api/com_for_call.h"
-#include "hardware_api/fingerprint.h"
+#include "smbios/identity/fingerprint.h"
 #include "hardware_api/last_error.h"
 #include "hardware_api/status_call.h"
 

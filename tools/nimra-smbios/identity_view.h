@@ -3,7 +3,7 @@
 // --identity and --diff: the identity report of a table and the difference
 // report of two, as text or JSON.
 
-#include "hardware_api/difference.h"
+#include "smbios/identity/difference.h"
 #include "output_sink.h"
 #include "smbios/identity/identity.h"
 

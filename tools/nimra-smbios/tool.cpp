@@ -8,8 +8,8 @@
 #include <stdexcept>
 
 #include "dmi_view.h"
-#include "hardware_api/difference.h"
-#include "hardware_api/fingerprint.h"
+#include "smbios/identity/difference.h"
+#include "smbios/identity/fingerprint.h"
 #include "identity_view.h"
 #include "options.h"
 #include "sources.h"

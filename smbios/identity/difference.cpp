@@ -1,12 +1,12 @@
-#include "hardware_api/difference.h"
+#include "smbios/identity/difference.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <map>
 #include <span>
 
-#include "hardware_api/fingerprint.h"
 #include "smbios/describe/reader_table.h"
+#include "smbios/identity/fingerprint.h"
 #include "smbios/identity/identity.h"
 
 namespace nimra_hardware {

@@ -3,12 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <set>
 
-#include "hardware_api/difference.h"
-#include "hardware_api/fingerprint.h"
 #include "smbios/describe/walk.h"
+#include "smbios/identity/difference.h"
+#include "smbios/identity/fingerprint.h"
 #include "support/builder.h"
 #include "support/fixtures.h"
 
@@ -134,31 +135,34 @@ TEST(Difference, BiosVersionString) {
 
 // A firmware update that renumbers every handle, references included: no
 // structure differs, but the fingerprint's stored handle bytes do.
-TEST(Difference, RenumberedHandlesAreNoStructureDifference) {
-    const TDifference d = Edited(kTable, [](std::vector<TPart>& p) {
-        std::set<uint16_t> handles;
-        for (const TPart& x : p) handles.insert(static_cast<uint16_t>(x.Formatted[2] | x.Formatted[3] << 8));
-        auto renumber = [&](Bytes& b, size_t at) {
-            if (at + 2 > b.size()) return;
-            const uint16_t h = static_cast<uint16_t>(b[at] | b[at + 1] << 8);
-            if (!handles.count(h)) return;
-            PutU16(b, at, static_cast<uint16_t>(h + 0x1000));
-        };
-        for (TPart& x : p) {
-            Bytes& b = x.Formatted;
-            renumber(b, 2);
-            switch (b[0]) {
-                case 2: renumber(b, 0x0B); for (size_t i = 0; 0x0E < b.size() && i < b[0x0E]; ++i) renumber(b, 0x0F + 2 * i); break;
-                case 4: renumber(b, 0x1A); renumber(b, 0x1C); renumber(b, 0x1E); break;
-                case 14: for (size_t at = 6; at + 2 <= b.size(); at += 3) renumber(b, at); break;
-                case 16: renumber(b, 0x0B); break;
-                case 17: renumber(b, 0x04); renumber(b, 0x06); break;
-                case 19: renumber(b, 0x0C); break;
-                case 20: renumber(b, 0x0C); renumber(b, 0x0E); break;
-                default: break;
-            }
+// Moves every handle of the table, and every reference to one, up by 1000h.
+void RenumberHandles(std::vector<TPart>& p) {
+    std::set<uint16_t> handles;
+    for (const TPart& x : p) handles.insert(static_cast<uint16_t>(x.Formatted[2] | x.Formatted[3] << 8));
+    auto renumber = [&](Bytes& b, size_t at) {
+        if (at + 2 > b.size()) return;
+        const uint16_t h = static_cast<uint16_t>(b[at] | b[at + 1] << 8);
+        if (!handles.count(h)) return;
+        PutU16(b, at, static_cast<uint16_t>(h + 0x1000));
+    };
+    for (TPart& x : p) {
+        Bytes& b = x.Formatted;
+        renumber(b, 2);
+        switch (b[0]) {
+            case 2: renumber(b, 0x0B); for (size_t i = 0; 0x0E < b.size() && i < b[0x0E]; ++i) renumber(b, 0x0F + 2 * i); break;
+            case 4: renumber(b, 0x1A); renumber(b, 0x1C); renumber(b, 0x1E); break;
+            case 14: for (size_t at = 6; at + 2 <= b.size(); at += 3) renumber(b, at); break;
+            case 16: renumber(b, 0x0B); break;
+            case 17: renumber(b, 0x04); renumber(b, 0x06); break;
+            case 19: renumber(b, 0x0C); break;
+            case 20: renumber(b, 0x0C); renumber(b, 0x0E); break;
+            default: break;
         }
-    });
+    }
+}
+
+TEST(Difference, RenumberedHandlesAreNoStructureDifference) {
+    const TDifference d = Edited(kTable, RenumberHandles);
     EXPECT_TRUE(d.Added.empty());
     EXPECT_TRUE(d.Removed.empty());
     for (const auto& c : d.Changed) ADD_FAILURE() << c.Name << ": " << c.Field << " " << c.Old << " -> " << c.New;
@@ -166,6 +170,23 @@ TEST(Difference, RenumberedHandlesAreNoStructureDifference) {
     EXPECT_EQ(d.Pieces.size(), 6u);
     for (const auto& piece : d.Pieces) EXPECT_EQ(piece.Fields.at(0).Field, "Handle") << piece.Piece;
     EXPECT_FALSE(d.MachineIdChanged);
+}
+
+// Only fields that name structures follow the handles: a string that reads
+// like a handle is a string.
+TEST(Difference, StringsThatLookLikeHandlesAreNotMapped) {
+    const Fixture f = LoadFixture(kTable);
+    std::vector<TPart> before = Split(f.Table);
+    const uint16_t bios = static_cast<uint16_t>(First(before, 0).Formatted[2] | First(before, 0).Formatted[3] << 8);
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%04X", bios);
+    First(before, 13).Strings.at(0) = text;  // an installable language
+    std::vector<TPart> after = before;
+    RenumberHandles(after);
+    const auto a = Reader(Join(before), f.Header.SMBIOSMajorVersion, f.Header.SMBIOSMinorVersion);
+    const auto b = Reader(Join(after), f.Header.SMBIOSMajorVersion, f.Header.SMBIOSMinorVersion);
+    const TDifference d = Compare(*a, *b);
+    for (const auto& c : d.Changed) ADD_FAILURE() << c.Name << ": " << c.Field << " " << c.Old << " -> " << c.New;
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // What changed between two tables of a machine: structures added and removed,
 // fields changed (in the description layer's display text), whether the
 // 133-byte fingerprint changed and in which of its pieces, and whether the
-// machine ID changed.
+// machine ID changed. For the tool's --diff; not part of the shared library.
+// Not installed.
 
 #include <cstdint>
 #include <optional>

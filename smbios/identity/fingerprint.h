@@ -4,6 +4,7 @@
 // flat exports compute them for the local machine (get_hash, nimra_get_cpu_id).
 // The fingerprint is not a digest: it is 133 raw bytes copied from the start of
 // six structures. Stored fingerprints depend on the exact counts and order.
+// Not installed: hosts get these through hardware_api/hardware_api.h.
 
 #include <cstddef>
 #include <cstdint>

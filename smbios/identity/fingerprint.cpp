@@ -1,6 +1,6 @@
 // The fingerprint pieces, cut from the reader's block.
 
-#include "hardware_api/fingerprint.h"
+#include "smbios/identity/fingerprint.h"
 
 #include "base/byte_order.h"
 #include "base/table_block.h"
