@@ -35,10 +35,43 @@ install(TARGETS usmbios ${NIMRA_STATIC_PARTS} nimra-hardware-api
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
-# The headers of every layer a public header may include.
+# The headers of every layer a public header may include, but for those whose
+# opening comment says "Not installed" (internal headers: test seams, the live
+# table, the description rows) and those that include one of them.
+set(NIMRA_HEADERS)
 foreach(layer base platform smbios)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/${layer}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${layer}
-    COMPONENT dev FILES_MATCHING PATTERN "*.h")
+  file(GLOB_RECURSE headers RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${layer}/*.h)
+  list(APPEND NIMRA_HEADERS ${headers})
+endforeach()
+set(NIMRA_INTERNAL_HEADERS)
+foreach(header ${NIMRA_HEADERS})
+  file(STRINGS ${PROJECT_SOURCE_DIR}/${header} marked REGEX "^//.*Not installed")
+  if(marked)
+    list(APPEND NIMRA_INTERNAL_HEADERS ${header})
+  endif()
+endforeach()
+set(grown TRUE)
+while(grown)
+  set(grown FALSE)
+  foreach(header ${NIMRA_HEADERS})
+    if(NOT header IN_LIST NIMRA_INTERNAL_HEADERS)
+      file(STRINGS ${PROJECT_SOURCE_DIR}/${header} includes REGEX "^#include \"")
+      foreach(line ${includes})
+        string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" included "${line}")
+        if(included IN_LIST NIMRA_INTERNAL_HEADERS)
+          list(APPEND NIMRA_INTERNAL_HEADERS ${header})
+          set(grown TRUE)
+          break()
+        endif()
+      endforeach()
+    endif()
+  endforeach()
+endwhile()
+foreach(header ${NIMRA_HEADERS})
+  if(NOT header IN_LIST NIMRA_INTERNAL_HEADERS)
+    get_filename_component(dir ${header} DIRECTORY)
+    install(FILES ${PROJECT_SOURCE_DIR}/${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${dir} COMPONENT dev)
+  endif()
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/hardware_api/hardware_api.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/hardware_api COMPONENT dev)

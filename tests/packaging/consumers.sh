@@ -40,6 +40,9 @@ for f in "$lib/libnimra-hardware-api.so" "$lib/libnimra-hardware-api.so.1" inclu
          share/bash-completion/completions/nimra-smbios; do
   [ -e "$prefix/$f" ] || { echo "FAIL: the installed tree lacks $f"; exit 1; }
 done
+# Internal headers (their opening comment says "Not installed") stay out of the tree.
+internal=$(cd "$prefix/include" && { grep -rl '^//.*Not installed' . || true; } | sed 's|^\./||' | sort)
+[ -z "$internal" ] || { echo "FAIL: internal headers installed:" $internal; exit 1; }
 # Every installed header compiles on its own: nothing it includes was left out.
 bad=$(cd "$prefix/include" && find . -name '*.h' | sed 's|^\./||' | sort |
   xargs -P4 -I{} sh -c 'echo "#include \"{}\"" | g++ -std=c++20 -fsyntax-only -x c++ -I. - 2>/dev/null || echo "{}"')
