@@ -2,9 +2,8 @@
 // (type 21), portable battery (type 22), voltage probe (26), cooling device (27),
 // temperature probe (28) and electrical current probe (29).
 
-#include <span>
-
-#include "smbios/decoders/code_table.h"
+#include "smbios/catalog/battery_probe_codes.h"
+#include "smbios/decoders/struct_access.h"
 #include "base/errors.h"
 #include "smbios/information.h"
 
@@ -12,93 +11,15 @@ namespace usmbios {
 
 namespace {
 
+using catalog::ClassString;
+using catalog::ClassWideString;
 using decoders::Fields;
-using decoders::LookupAnsi;
-using decoders::LookupWide;
 using decoders::StructString;
-using decoders::TAnsiRow;
-using decoders::TWideRow;
 
-// clang-format off
-constexpr TAnsiRow kDeviceChemistry[] = {
-    {0x01, "Other"},          {0x03, "Lead Acid"},   {0x04, "Nickel Cadmium"},
-    {0x05, "Nickel metal hydride"}, {0x06, "Lithium-ion"}, {0x07, "Zinc air"},
-    {0x08, "Lithium Polymer"},
-};
-// clang-format on
+// Location or device type are bits 4 to 0 of their combined byte, status bits 7 to 5.
+std::string LocationOrType(const catalog::TCodeTable& Table, uint8_t Value) { return ClassString(Table, Value & 0x1Fu); }
 
-// clang-format off
-constexpr TWideRow kPointingDeviceType[] = {
-    {0x01, u"Other"},       {0x03, u"Mouse"},      {0x04, u"Track Ball"},
-    {0x05, u"Track Point"}, {0x06, u"Glide Point"}, {0x07, u"Touch Pad"},
-    {0x08, u"Touch Screen"}, {0x09, u"Optical Sensor"},
-};
-// clang-format on
-
-constexpr TWideRow kPointingDeviceInterface[] = {
-    {0x01, u"Other"},
-    {0x03, u"Serial"},
-    {0x04, u"PS/2"},
-    {0x05, u"Infrared"},
-    {0x06, u"HP-HIL"},
-    {0x07, u"Bus mouse"},
-    {0x08, u"ADB (Apple Desktop Bus)"},
-    {0xA0, u"Bus mouse DB-9"},
-    {0xA1, u"Bus mouse micro-DIN"},
-    {0xA2, u"USB"},
-};
-
-// Location and device type are bits 4 to 0 of their combined byte, status bits
-// 7 to 5. The voltage and current probes use the first kProbeLocationRows rows
-// of the locations, the temperature probe all of them.
-constexpr TAnsiRow kProbeLocation[] = {
-    {0x01, "Other"},
-    {0x02, "Unknown"},
-    {0x03, "Processor"},
-    {0x04, "Disk"},
-    {0x05, "Peripheral Bay"},
-    {0x06, "System Management Module"},
-    {0x07, "Motherboard"},
-    {0x08, "Memory Module"},
-    {0x09, "Processor Module"},
-    {0x0A, "Power Unit"},
-    {0x0B, "Add-in Card"},
-    {0x0C, "Front Panel Board"},
-    {0x0D, "Back Panel Board"},
-    {0x0F, "Drive Back Plane"},
-};
-constexpr size_t kProbeLocationRows = 11;
-
-constexpr TAnsiRow kCoolingDeviceType[] = {
-    {0x01, "Other"},
-    {0x02, "Unknown"},
-    {0x03, "Fan"},
-    {0x04, "Centrifugal Blower"},
-    {0x05, "Chip Fan"},
-    {0x06, "Cabinet Fan"},
-    {0x07, "Power Supply Fan"},
-    {0x08, "Heat Pipe"},
-    {0x09, "Integrated Refrigeration"},
-    {0x10, "Active Cooling"},
-    {0x11, "Passive Cooling"},
-};
-
-constexpr TAnsiRow kStatus[] = {
-    {0x01, "Other"},        {0x02, "Unknown"},  {0x03, "OK"},
-    {0x04, "Non-critical"}, {0x05, "Critical"}, {0x06, "Non-recoverable"},
-};
-
-using decoders::IsSortedTable;
-static_assert(IsSortedTable(kDeviceChemistry) && IsSortedTable(kPointingDeviceType) &&
-              IsSortedTable(kPointingDeviceInterface) && IsSortedTable(kProbeLocation) &&
-              IsSortedTable(kCoolingDeviceType) && IsSortedTable(kStatus));
-
-std::string LocationOrType(std::span<const TAnsiRow> Rows, uint8_t Value) { return LookupAnsi(Rows, Value & 0x1Fu); }
-
-std::string StatusOf(uint8_t Value) { return LookupAnsi(kStatus, Value >> 5); }
-
-constexpr std::span<const TAnsiRow> kVoltageCurrentLocation =
-    std::span<const TAnsiRow>(kProbeLocation).first(kProbeLocationRows);
+std::string StatusOf(uint8_t Value) { return ClassString(catalog::kProbeStatuses, Value >> 5); }
 
 // --- Dates ---
 
@@ -129,11 +50,11 @@ double EncodeDate(int Year, int Month, int Day) {
 // --- TBuiltInPointingDeviceInformation ---
 
 std::u16string TBuiltInPointingDeviceInformation::GetType() const {
-    return LookupWide(kPointingDeviceType, Fields(RAWBuiltInPointingDeviceInfo)._Type);
+    return ClassWideString(catalog::kPointingDeviceTypes, Fields(RAWBuiltInPointingDeviceInfo)._Type);
 }
 
 std::u16string TBuiltInPointingDeviceInformation::GetInterface() const {
-    return LookupWide(kPointingDeviceInterface, Fields(RAWBuiltInPointingDeviceInfo)._Interface);
+    return ClassWideString(catalog::kPointingDeviceInterfaces, Fields(RAWBuiltInPointingDeviceInfo)._Interface);
 }
 
 // --- TBatteryInformation ---
@@ -159,7 +80,7 @@ std::string TBatteryInformation::GetDeviceNameStr() const {
 }
 
 std::string TBatteryInformation::GetDeviceChemistry() const {
-    return LookupAnsi(kDeviceChemistry, Fields(RAWBatteryInfo).DeviceChemistry);
+    return ClassString(catalog::kBatteryChemistries, Fields(RAWBatteryInfo).DeviceChemistry);
 }
 
 std::string TBatteryInformation::GetSBDSVersionNumberStr() const {
@@ -187,7 +108,7 @@ std::string TVoltageProbeInformation::GetDescriptionStr() const {
 }
 
 std::string TVoltageProbeInformation::GetLocation() const {
-    return LocationOrType(kVoltageCurrentLocation, Fields(RAWVoltageProbeInfo).LocationandStatus);
+    return LocationOrType(catalog::kVoltageProbeLocations, Fields(RAWVoltageProbeInfo).LocationandStatus);
 }
 
 std::string TVoltageProbeInformation::GetStatus() const {
@@ -199,7 +120,7 @@ std::string TCoolingDeviceInformation::GetDescriptionStr() const {
 }
 
 std::string TCoolingDeviceInformation::GetDeviceType() const {
-    return LocationOrType(kCoolingDeviceType, Fields(RAWCoolingDeviceInfo).DeviceTypeandStatus);
+    return LocationOrType(catalog::kCoolingDeviceTypes, Fields(RAWCoolingDeviceInfo).DeviceTypeandStatus);
 }
 
 std::string TCoolingDeviceInformation::GetStatus() const {
@@ -211,7 +132,7 @@ std::string TTemperatureProbeInformation::GetDescriptionStr() const {
 }
 
 std::string TTemperatureProbeInformation::GetLocation() const {
-    return LocationOrType(kProbeLocation, Fields(RAWTemperatureProbeInfo).LocationandStatus);
+    return LocationOrType(catalog::kProbeLocations, Fields(RAWTemperatureProbeInfo).LocationandStatus);
 }
 
 std::string TTemperatureProbeInformation::GetStatus() const {
@@ -223,7 +144,7 @@ std::string TElectricalCurrentProbeInformation::GetDescriptionStr() const {
 }
 
 std::string TElectricalCurrentProbeInformation::GetLocation() const {
-    return LocationOrType(kVoltageCurrentLocation, Fields(RAWElectricalCurrentProbeInfo).LocationandStatus);
+    return LocationOrType(catalog::kVoltageProbeLocations, Fields(RAWElectricalCurrentProbeInfo).LocationandStatus);
 }
 
 std::string TElectricalCurrentProbeInformation::GetStatus() const {

@@ -1,7 +1,8 @@
 // Cache decoders: socket designation, sizes, SRAM type sets, error correction and
 // system cache types, associativity; and the display names of the two enumerations.
 
-#include "smbios/decoders/code_table.h"
+#include "smbios/catalog/cache_codes.h"
+#include "smbios/decoders/struct_access.h"
 #include "smbios/information.h"
 
 namespace usmbios {
@@ -15,26 +16,6 @@ const std::array<std::u16string_view, 6> SystemCacheTypeStr = {
 };
 
 namespace {
-
-// Associativity; codes from 15 up have no row.
-constexpr decoders::TAnsiRow kAssociativity[] = {
-    {0, "Unknown"},
-    {1, "Other"},
-    {2, "Unknown"},
-    {3, "Direct Mapped"},
-    {4, "2-way Set-Associative"},
-    {5, "4-way Set-Associative"},
-    {6, "Fully Associative"},
-    {7, "8-way Set-Associative"},
-    {8, "16-way Set-Associative"},
-    {9, "12-way Set-Associative"},
-    {10, "24-way Set-Associative"},
-    {11, "32-way Set-Associative"},
-    {12, "48-way Set-Associative"},
-    {13, "64-way Set-Associative"},
-    {14, "20-way Set-Associative"},
-};
-static_assert(decoders::IsSortedTable(kAssociativity));
 
 // Bit 15 selects 64 KB units; bits 14..0 count the units.
 int32_t CacheSizeKB(uint16_t v) {
@@ -87,7 +68,7 @@ TSystemCacheType TCacheInformation::GetSystemCacheType() const {
 
 std::string TCacheInformation::AssociativityStr() const {
     const uint8_t code = RAWCacheInformation ? RAWCacheInformation->Associativity : 0;
-    return decoders::LookupAnsi(kAssociativity, code);
+    return catalog::ClassString(catalog::kCacheAssociativities, code);
 }
 
 }  // namespace usmbios

@@ -62,18 +62,6 @@ std::string TView::String(uint8_t Number) const {
     return s;
 }
 
-std::string_view FindCode(const TCodeTable& Table, uint32_t Code) {
-    const auto it = std::lower_bound(Table.Rows.begin(), Table.Rows.end(), Code,
-                                     [](const TCodeRow& r, uint32_t c) { return r.Code < c; });
-    if (it == Table.Rows.end() || it->Code != Code) return {};
-    return it->Text;
-}
-
-std::string_view CodeText(const TCodeTable& Table, uint32_t Code) {
-    const std::string_view text = FindCode(Table, Code);
-    return text.empty() ? Table.Unlisted : text;
-}
-
 void BitItems(const TBitTable& Table, uint64_t Value, std::vector<std::string>& Items) {
     for (const TBitRow& row : Table)
         if (row.Bit < 64 && (Value >> row.Bit) & 1) Items.emplace_back(row.Text);

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "base/byte_order.h"
+#include "smbios/catalog/codes.h"
 #include "smbios/describe/describe.h"
 
 namespace usmbios::describe::detail {
@@ -59,30 +60,21 @@ private:
     const TContext& FContext;
 };
 
-// --- Code tables: one idiom ---------------------------------------------------
+// --- Code tables: the catalog's idiom (smbios/catalog/codes.h) -----------------
 
-struct TCodeRow {
-    uint32_t Code;
-    std::string_view Text;
-};
+using catalog::TCodeTable;
+using TCodeRow = catalog::TCode;
 
-// Rows sorted by Code (checked at compile time by IsSortedRows). Codes without
-// a row give Unlisted.
-struct TCodeTable {
-    std::span<const TCodeRow> Rows;
-    std::string_view Unlisted = "<OUT OF SPEC>";
-};
+constexpr bool IsSortedRows(std::span<const TCodeRow> Rows) { return catalog::IsWellFormed(TCodeTable{.Codes = Rows}); }
 
-constexpr bool IsSortedRows(std::span<const TCodeRow> Rows) {
-    for (size_t i = 1; i < Rows.size(); ++i)
-        if (Rows[i - 1].Code >= Rows[i].Code) return false;
-    return true;
+// The code's text, or empty when it has none.
+constexpr std::string_view FindCode(const TCodeTable& Table, uint32_t Code) {
+    return catalog::StandardText(Table, Code);
 }
-
-// The row's text, or nullptr-equivalent empty view when Code has none.
-std::string_view FindCode(const TCodeTable& Table, uint32_t Code);
-// The row's text, or Table.Unlisted.
-std::string_view CodeText(const TCodeTable& Table, uint32_t Code);
+// The code's text, or Table.Unlisted.
+constexpr std::string_view CodeText(const TCodeTable& Table, uint32_t Code) {
+    return catalog::StandardTextOr(Table, Code);
+}
 
 // Bit lists: each set bit with a row gives one list item, in row order.
 struct TBitRow {

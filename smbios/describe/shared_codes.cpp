@@ -22,16 +22,6 @@ constexpr TCodeRow kMemoryErrorOperationRows[] = {
 static_assert(IsSortedRows(kMemoryErrorOperationRows));
 const TCodeTable kMemoryErrorOperation{kMemoryErrorOperationRows};
 
-constexpr TCodeRow kOnboardDeviceTypeRows[] = {
-    {0x01, "Other"},          {0x02, "Unknown"},       {0x03, "Video"},          {0x04, "SCSI Controller"},
-    {0x05, "Ethernet"},       {0x06, "Token Ring"},    {0x07, "Sound"},          {0x08, "PATA Controller"},
-    {0x09, "SATA Controller"}, {0x0A, "SAS Controller"}, {0x0B, "Wireless LAN"}, {0x0C, "Bluetooth"},
-    {0x0D, "WWAN"},           {0x0E, "eMMC"},          {0x0F, "NVMe Controller"},
-    {0x10, "UFS Controller"},
-};
-static_assert(IsSortedRows(kOnboardDeviceTypeRows));
-const TCodeTable kOnboardDeviceType{kOnboardDeviceTypeRows};
-
 constexpr TCodeRow kOnboardDeviceStatusRows[] = {{0, "Disabled"}, {1, "Enabled"}};
 static_assert(IsSortedRows(kOnboardDeviceStatusRows));
 const TCodeTable kOnboardDeviceStatus{kOnboardDeviceStatusRows};

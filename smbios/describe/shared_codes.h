@@ -2,6 +2,7 @@
 
 // Internal: code tables that more than one structure type uses.
 
+#include "smbios/catalog/slot_connector_codes.h"
 #include "smbios/describe/rows.h"
 
 namespace usmbios::describe::detail {
@@ -13,7 +14,7 @@ extern const TCodeTable kMemoryErrorOperation;
 
 // On-board device types and their enabled bit (on-board devices, and their
 // extended form).
-extern const TCodeTable kOnboardDeviceType;
+inline constexpr const TCodeTable& kOnboardDeviceType = catalog::kOnboardDeviceTypes;
 extern const TCodeTable kOnboardDeviceStatus;
 
 }  // namespace usmbios::describe::detail

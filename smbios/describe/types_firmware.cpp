@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 
+#include "smbios/catalog/firmware_system_codes.h"
 #include "smbios/describe/format.h"
 #include "smbios/describe/rows.h"
 
@@ -190,23 +191,7 @@ bool BoardFeatures(const TView& View, const TFieldRow& Row, TField& Field) {
     return true;
 }
 
-constexpr TCodeRow BoardTypeRows[] = {
-    {0x01, "Unknown"},
-    {0x02, "Other"},
-    {0x03, "Server Blade"},
-    {0x04, "Connectivity Switch"},
-    {0x05, "System Management Module"},
-    {0x06, "Processor Module"},
-    {0x07, "I/O Module"},
-    {0x08, "Memory Module"},
-    {0x09, "Daughter Board"},
-    {0x0A, "Motherboard"},
-    {0x0B, "Processor+Memory Module"},
-    {0x0C, "Processor+I/O Module"},
-    {0x0D, "Interconnect Board"},
-};
-static_assert(IsSortedRows(BoardTypeRows));
-constexpr TCodeTable BoardTypes{BoardTypeRows};
+constexpr const TCodeTable& BoardTypes = catalog::kBoardTypes;
 
 // Handles of the structures the board holds, shown only when the whole list fits.
 bool ContainedHandles(const TView& View, const TFieldRow& Row, TField& Field) {
@@ -237,52 +222,9 @@ constexpr TFieldRow BoardFields[] = {
 
 // --- Chassis Information ------------------------------------------------------
 
-constexpr TCodeRow ChassisTypeRows[] = {
-    {0x01, "Other"},
-    {0x02, "Unknown"},
-    {0x03, "Desktop"},
-    {0x04, "Low Profile Desktop"},
-    {0x05, "Pizza Box"},
-    {0x06, "Mini Tower"},
-    {0x07, "Tower"},
-    {0x08, "Portable"},
-    {0x09, "Laptop"},
-    {0x0A, "Notebook"},
-    {0x0B, "Hand Held"},
-    {0x0C, "Docking Station"},
-    {0x0D, "All In One"},
-    {0x0E, "Sub Notebook"},
-    {0x0F, "Space-saving"},
-    {0x10, "Lunch Box"},
-    {0x11, "Main Server Chassis"},
-    {0x12, "Expansion Chassis"},
-    {0x13, "Sub Chassis"},
-    {0x14, "Bus Expansion Chassis"},
-    {0x15, "Peripheral Chassis"},
-    {0x16, "RAID Chassis"},
-    {0x17, "Rack Mount Chassis"},
-    {0x18, "Sealed-case PC"},
-    {0x19, "Multi-system"},
-    {0x1A, "CompactPCI"},
-    {0x1B, "AdvancedTCA"},
-    {0x1C, "Blade"},
-    {0x1D, "Blade Enclosing"},
-    {0x1E, "Tablet"},
-    {0x1F, "Convertible"},
-    {0x20, "Detachable"},
-    {0x21, "IoT Gateway"},
-    {0x22, "Embedded PC"},
-    {0x23, "Mini PC"},
-    {0x24, "Stick PC"},
-};
-static_assert(IsSortedRows(ChassisTypeRows));
-constexpr TCodeTable ChassisTypes{ChassisTypeRows};
+constexpr const TCodeTable& ChassisTypes = catalog::kChassisTypes;
 
-constexpr TCodeRow ChassisStateRows[] = {
-    {0x01, "Other"}, {0x02, "Unknown"}, {0x03, "Safe"}, {0x04, "Warning"}, {0x05, "Critical"}, {0x06, "Non-recoverable"},
-};
-static_assert(IsSortedRows(ChassisStateRows));
-constexpr TCodeTable ChassisStates{ChassisStateRows};
+constexpr const TCodeTable& ChassisStates = catalog::kChassisStates;
 
 constexpr TCodeRow ChassisSecurityRows[] = {
     {0x01, "Other"},

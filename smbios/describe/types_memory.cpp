@@ -2,6 +2,7 @@
 // devices (17, in types_memory_device.cpp), 32-bit memory errors (18) and the
 // mapped address ranges of arrays (19) and devices (20).
 
+#include "smbios/catalog/memory_codes.h"
 #include "smbios/describe/format.h"
 #include "smbios/describe/shared_codes.h"
 #include "smbios/describe/types_memory.h"
@@ -20,39 +21,11 @@ namespace {
 
 // --- 16: Physical Memory Array -----------------------------------------------
 
-constexpr TCodeRow ArrayLocationRows[] = {
-    {0x01, "Other"},
-    {0x02, "Unknown"},
-    {0x03, "System Board Or Motherboard"},
-    {0x04, "ISA Add-on Card"},
-    {0x05, "EISA Add-on Card"},
-    {0x06, "PCI Add-on Card"},
-    {0x07, "MCA Add-on Card"},
-    {0x08, "PCMCIA Add-on Card"},
-    {0x09, "Proprietary Add-on Card"},
-    {0x0A, "NuBus"},
-    {0xA0, "PC-98/C20 Add-on Card"},
-    {0xA1, "PC-98/C24 Add-on Card"},
-    {0xA2, "PC-98/E Add-on Card"},
-    {0xA3, "PC-98/Local Bus Add-on Card"},
-    {0xA4, "CXL Flexbus 1.0"},
-};
-static_assert(IsSortedRows(ArrayLocationRows));
-constexpr TCodeTable ArrayLocations{ArrayLocationRows};
+constexpr const TCodeTable& ArrayLocations = catalog::kMemoryArrayLocations;
 
-constexpr TCodeRow ArrayUseRows[] = {
-    {0x01, "Other"},         {0x02, "Unknown"},          {0x03, "System Memory"}, {0x04, "Video Memory"},
-    {0x05, "Flash Memory"},  {0x06, "Non-volatile RAM"}, {0x07, "Cache Memory"},
-};
-static_assert(IsSortedRows(ArrayUseRows));
-constexpr TCodeTable ArrayUses{ArrayUseRows};
+constexpr const TCodeTable& ArrayUses = catalog::kMemoryArrayUses;
 
-constexpr TCodeRow ErrorCorrectionRows[] = {
-    {0x01, "Other"},          {0x02, "Unknown"},        {0x03, "None"}, {0x04, "Parity"},
-    {0x05, "Single-bit ECC"}, {0x06, "Multi-bit ECC"},  {0x07, "CRC"},
-};
-static_assert(IsSortedRows(ErrorCorrectionRows));
-constexpr TCodeTable ErrorCorrections{ErrorCorrectionRows};
+constexpr const TCodeTable& ErrorCorrections = catalog::kMemoryArrayErrorCorrections;
 
 // In kB; 80000000h defers to the extended capacity in bytes, unknown where
 // the structure is too short to hold it.

@@ -1,5 +1,7 @@
 // Memory Controller (5), Memory Module (6) and Cache (7) Information.
 
+#include "smbios/catalog/memory_codes.h"
+#include "smbios/catalog/cache_codes.h"
 #include "smbios/describe/format.h"
 #include "smbios/describe/types_processor.h"
 
@@ -29,12 +31,7 @@ bool LineOrNone(const TView& View, const TFieldRow& Row, TField& Field) {
 
 // --- Memory Controller Information --------------------------------------------
 
-constexpr TCodeRow ErrorDetectingRows[] = {
-    {0x01, "Other"},      {0x02, "Unknown"},    {0x03, "None"},        {0x04, "8-bit Parity"},
-    {0x05, "32-bit ECC"}, {0x06, "64-bit ECC"}, {0x07, "128-bit ECC"}, {0x08, "CRC"},
-};
-static_assert(IsSortedRows(ErrorDetectingRows));
-constexpr TCodeTable ErrorDetectingMethods{ErrorDetectingRows};
+constexpr const TCodeTable& ErrorDetectingMethods = catalog::kMemoryErrorDetectingMethods;
 
 constexpr TBitRow ErrorCorrectingRows[] = {
     {0, "Other"},
@@ -46,17 +43,7 @@ constexpr TBitRow ErrorCorrectingRows[] = {
 };
 constexpr TBitTable ErrorCorrecting{ErrorCorrectingRows};
 
-constexpr TCodeRow InterleaveRows[] = {
-    {0x01, "Other"},
-    {0x02, "Unknown"},
-    {0x03, "One-way Interleave"},
-    {0x04, "Two-way Interleave"},
-    {0x05, "Four-way Interleave"},
-    {0x06, "Eight-way Interleave"},
-    {0x07, "Sixteen-way Interleave"},
-};
-static_assert(IsSortedRows(InterleaveRows));
-constexpr TCodeTable Interleaves{InterleaveRows};
+constexpr const TCodeTable& Interleaves = catalog::kMemoryInterleaves;
 
 constexpr TBitRow SpeedRows[] = {{0, "Other"}, {1, "Unknown"}, {2, "70 ns"}, {3, "60 ns"}, {4, "50 ns"}};
 constexpr TBitTable Speeds{SpeedRows};
@@ -214,24 +201,7 @@ constexpr TCodeRow CacheSystemTypeRows[] = {
 static_assert(IsSortedRows(CacheSystemTypeRows));
 constexpr TCodeTable CacheSystemTypes{CacheSystemTypeRows};
 
-constexpr TCodeRow AssociativityRows[] = {
-    {0x01, "Other"},
-    {0x02, "Unknown"},
-    {0x03, "Direct Mapped"},
-    {0x04, "2-way Set-associative"},
-    {0x05, "4-way Set-associative"},
-    {0x06, "Fully Associative"},
-    {0x07, "8-way Set-associative"},
-    {0x08, "16-way Set-associative"},
-    {0x09, "12-way Set-associative"},
-    {0x0A, "24-way Set-associative"},
-    {0x0B, "32-way Set-associative"},
-    {0x0C, "48-way Set-associative"},
-    {0x0D, "64-way Set-associative"},
-    {0x0E, "20-way Set-associative"},
-};
-static_assert(IsSortedRows(AssociativityRows));
-constexpr TCodeTable Associativities{AssociativityRows};
+constexpr const TCodeTable& Associativities = catalog::kCacheAssociativities;
 
 bool CacheConfiguration(const TView& View, const TFieldRow&, TField& Field) {
     const uint16_t code = View.U16(0x05);

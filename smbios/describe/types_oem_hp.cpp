@@ -81,7 +81,7 @@ constexpr TCodeRow DeviceTypeRows[] = {
     {0x11, "NVDIMM"},
 };
 static_assert(IsSortedRows(DeviceTypeRows));
-constexpr TCodeTable DeviceTypes{DeviceTypeRows, "Reserved"};
+constexpr TCodeTable DeviceTypes{.Codes = DeviceTypeRows, .Unlisted = "Reserved"};
 
 constexpr TCodeRow DeviceLocationRows[] = {
     {0x00, "Unknown"},
@@ -102,7 +102,7 @@ constexpr TCodeRow DeviceLocationRows[] = {
     {0x0F, "NVMe Drive Bay"},
 };
 static_assert(IsSortedRows(DeviceLocationRows));
-constexpr TCodeTable DeviceLocations{DeviceLocationRows, "Reserved"};
+constexpr TCodeTable DeviceLocations{.Codes = DeviceLocationRows, .Unlisted = "Reserved"};
 
 // All PCI identification bytes (IDs at 08h-0Fh, class codes at 10h-11h) FFh:
 // the device is absent and one line says so.
@@ -378,7 +378,7 @@ constexpr TCodeRow UsbLocationRows[] = {
     {0x07, "Debug Port"},
 };
 static_assert(IsSortedRows(UsbLocationRows));
-constexpr TCodeTable UsbLocations{UsbLocationRows, "Reserved"};
+constexpr TCodeTable UsbLocations{.Codes = UsbLocationRows, .Unlisted = "Reserved"};
 
 constexpr TCodeRow ManagementPortRows[] = {
     {0x00, "Not Shared"},
@@ -386,7 +386,7 @@ constexpr TCodeRow ManagementPortRows[] = {
     {0x02, "Shared with automatic control"},
 };
 static_assert(IsSortedRows(ManagementPortRows));
-constexpr TCodeTable ManagementPorts{ManagementPortRows, "Reserved"};
+constexpr TCodeTable ManagementPorts{.Codes = ManagementPortRows, .Unlisted = "Reserved"};
 
 constexpr TCodeRow PortSpeedRows[] = {
     {0x01, "USB 1.1 Full Speed"},
@@ -394,7 +394,7 @@ constexpr TCodeRow PortSpeedRows[] = {
     {0x03, "USB 3.0 Super Speed"},
 };
 static_assert(IsSortedRows(PortSpeedRows));
-constexpr TCodeTable PortSpeeds{PortSpeedRows, "Reserved"};
+constexpr TCodeTable PortSpeeds{.Codes = PortSpeedRows, .Unlisted = "Reserved"};
 
 constexpr TFieldRow UsbPortFields[] = {
     {.Name = "Associated Handle", .Offset = 0x04, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x0F},

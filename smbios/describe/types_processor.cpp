@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "smbios/catalog/processor_codes.h"
 #include "smbios/describe/format.h"
-#include "smbios/describe/processor_codes.h"
 #include "smbios/describe/rows.h"
 #include "smbios/describe/types_processor.h"
 
@@ -13,12 +13,9 @@ namespace usmbios::describe::detail {
 
 namespace {
 
-constexpr TCodeRow ProcessorTypeRows[] = {
-    {0x01, "Other"},         {0x02, "Unknown"},       {0x03, "Central Processor"},
-    {0x04, "Math Processor"}, {0x05, "DSP Processor"}, {0x06, "Video Processor"},
-};
-static_assert(IsSortedRows(ProcessorTypeRows));
-constexpr TCodeTable ProcessorTypes{ProcessorTypeRows};
+constexpr const TCodeTable& ProcessorTypes = catalog::kProcessorTypes;
+constexpr const TCodeTable& ProcessorFamilies = catalog::kProcessorFamilies;
+constexpr const TCodeTable& ProcessorUpgrades = catalog::kProcessorUpgrades;
 
 constexpr TCodeRow StatusRows[] = {
     {0x00, "Unknown"}, {0x01, "Enabled"}, {0x02, "Disabled By User"}, {0x03, "Disabled By BIOS"},

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "smbios/catalog/battery_probe_codes.h"
 #include "smbios/describe/format.h"
 #include "smbios/describe/shared_codes.h"
 #include "smbios/describe/system_rows.h"
@@ -56,23 +57,9 @@ constexpr TCodeTable kEnabled{kEnabledRows};
 
 // --- 21 Built-in Pointing Device ----------------------------------------------
 
-constexpr TCodeRow kPointingTypeRows[] = {
-    {0x01, "Other"},      {0x02, "Unknown"},     {0x03, "Mouse"},        {0x04, "Track Ball"},
-    {0x05, "Track Point"}, {0x06, "Glide Point"}, {0x07, "Touch Pad"},    {0x08, "Touch Screen"},
-    {0x09, "Optical Sensor"},
-};
-static_assert(IsSortedRows(kPointingTypeRows));
-constexpr TCodeTable kPointingType{kPointingTypeRows};
+constexpr const TCodeTable& kPointingType = catalog::kPointingDeviceTypes;
 
-constexpr TCodeRow kPointingInterfaceRows[] = {
-    {0x01, "Other"},          {0x02, "Unknown"},      {0x03, "Serial"},
-    {0x04, "PS/2"},           {0x05, "Infrared"},     {0x06, "HIP-HIL"},
-    {0x07, "Bus Mouse"},      {0x08, "ADB (Apple Desktop Bus)"},
-    {0xA0, "Bus Mouse DB-9"}, {0xA1, "Bus Mouse Micro DIN"}, {0xA2, "USB"},
-    {0xA3, "I2C"},            {0xA4, "SPI"},
-};
-static_assert(IsSortedRows(kPointingInterfaceRows));
-constexpr TCodeTable kPointingInterface{kPointingInterfaceRows};
+constexpr const TCodeTable& kPointingInterface = catalog::kPointingDeviceInterfaces;
 
 constexpr TFieldRow kPointingFields[] = {
     {.Name = "Type", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kPointingType, .MinLength = 0x07},
@@ -82,13 +69,7 @@ constexpr TFieldRow kPointingFields[] = {
 
 // --- 22 Portable Battery ------------------------------------------------------
 
-constexpr TCodeRow kBatteryChemistryRows[] = {
-    {0x01, "Other"},        {0x02, "Unknown"},          {0x03, "Lead Acid"},
-    {0x04, "Nickel Cadmium"}, {0x05, "Nickel Metal Hydride"}, {0x06, "Lithium Ion"},
-    {0x07, "Zinc Air"},     {0x08, "Lithium Polymer"},
-};
-static_assert(IsSortedRows(kBatteryChemistryRows));
-constexpr TCodeTable kBatteryChemistry{kBatteryChemistryRows};
+constexpr const TCodeTable& kBatteryChemistry = catalog::kBatteryChemistries;
 
 // Fields kept in the classic form when the structure has no SBDS part (Length
 // below 1Ah) or the classic field is set.
@@ -262,27 +243,11 @@ constexpr TFieldRow kPowerControlFields[] = {
 
 // --- 26, 28, 29 Probes; 27 Cooling Device ---------------------------------------
 
-constexpr TCodeRow kProbeStatusRows[] = {{1, "Other"},        {2, "Unknown"},  {3, "OK"},
-                                         {4, "Non-critical"}, {5, "Critical"}, {6, "Non-recoverable"}};
-static_assert(IsSortedRows(kProbeStatusRows));
-constexpr TCodeTable kProbeStatus{kProbeStatusRows};
+constexpr const TCodeTable& kProbeStatus = catalog::kProbeStatuses;
 
-constexpr TCodeRow kVoltageLocationRows[] = {
-    {1, "Other"},     {2, "Unknown"},           {3, "Processor"},         {4, "Disk"},
-    {5, "Peripheral Bay"}, {6, "System Management Module"}, {7, "Motherboard"}, {8, "Memory Module"},
-    {9, "Processor Module"}, {10, "Power Unit"}, {11, "Add-in Card"},
-};
-static_assert(IsSortedRows(kVoltageLocationRows));
-constexpr TCodeTable kVoltageLocation{kVoltageLocationRows};
+constexpr const TCodeTable& kVoltageLocation = catalog::kVoltageProbeLocations;
 
-constexpr TCodeRow kTemperatureLocationRows[] = {
-    {1, "Other"},     {2, "Unknown"},           {3, "Processor"},         {4, "Disk"},
-    {5, "Peripheral Bay"}, {6, "System Management Module"}, {7, "Motherboard"}, {8, "Memory Module"},
-    {9, "Processor Module"}, {10, "Power Unit"}, {11, "Add-in Card"}, {12, "Front Panel Board"},
-    {13, "Back Panel Board"}, {14, "Power System Board"}, {15, "Drive Back Plane"},
-};
-static_assert(IsSortedRows(kTemperatureLocationRows));
-constexpr TCodeTable kTemperatureLocation{kTemperatureLocationRows};
+constexpr const TCodeTable& kTemperatureLocation = catalog::kProbeLocations;
 
 // A probe reading in its stored unit, shown in the display unit: the unit
 // names the scale (e.g. "mV" shown as volts with 3 decimals).
@@ -340,13 +305,7 @@ constexpr TFieldRow kTemperatureProbeFields[] = {NIMRA_PROBE_FIELDS(kTemperature
 constexpr TFieldRow kCurrentProbeFields[] = {NIMRA_PROBE_FIELDS(kVoltageLocation, "mA", "0.1 mA")};
 #undef NIMRA_PROBE_FIELDS
 
-constexpr TCodeRow kCoolingTypeRows[] = {
-    {0x01, "Other"},   {0x02, "Unknown"},           {0x03, "Fan"},           {0x04, "Centrifugal Blower"},
-    {0x05, "Chip Fan"}, {0x06, "Cabinet Fan"},     {0x07, "Power Supply Fan"}, {0x08, "Heat Pipe"},
-    {0x09, "Integrated Refrigeration"}, {0x10, "Active Cooling"}, {0x11, "Passive Cooling"},
-};
-static_assert(IsSortedRows(kCoolingTypeRows));
-constexpr TCodeTable kCoolingType{kCoolingTypeRows};
+constexpr const TCodeTable& kCoolingType = catalog::kCoolingDeviceTypes;
 
 constexpr TFieldRow kCoolingFields[] = {
     {.Name = "Temperature Probe Handle", .Offset = 0x04, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x0C,

@@ -358,11 +358,11 @@ constexpr TCodeTable kFirmwareState{kFirmwareStateRows};
 constexpr TCodeRow kVersionFormatRows[] = {
     {0x00, "Free-form"}, {0x01, "MAJOR.MINOR"}, {0x02, "32-bit hexadecimal"}, {0x03, "64-bit hexadecimal"}};
 static_assert(IsSortedRows(kVersionFormatRows));
-constexpr TCodeTable kVersionFormat{kVersionFormatRows, "Reserved"};
+constexpr TCodeTable kVersionFormat{.Codes = kVersionFormatRows, .Unlisted = "Reserved"};
 
 constexpr TCodeRow kIdFormatRows[] = {{0x00, "Free-form"}, {0x01, "UEFI GUID"}};
 static_assert(IsSortedRows(kIdFormatRows));
-constexpr TCodeTable kIdFormat{kIdFormatRows, "Reserved"};
+constexpr TCodeTable kIdFormat{.Codes = kIdFormatRows, .Unlisted = "Reserved"};
 
 // How the version or ID string is to be read: codes 80h and up are the
 // firmware vendor's own.

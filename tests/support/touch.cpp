@@ -48,7 +48,7 @@ size_t TouchEverything(const TSMBios& r) {
             if (c) t.Raw(c->RAWCacheInformation);
     for (auto* o : r.MemoryDeviceInfo())
         if (o->PhysicalMemoryArray) t.Raw(o->PhysicalMemoryArray->RAWPhysicalMemoryArrayInformation);
-    TouchIdentityProcessorCacheDecoders(r, t.sum);
+    TouchFirmwareSystemProcessorCacheDecoders(r, t.sum);
     TouchMemoryDeviceProbeDecoders(r, t.sum);
     return t.sum;
 }

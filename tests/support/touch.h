@@ -11,10 +11,10 @@ namespace nimra_test {
 // optimised away. Used by the robustness tests and the fuzz targets.
 size_t TouchEverything(const usmbios::TSMBios& Reader);
 
-// Every decoder of the identity, processor and cache classes (touch_identity_processor_cache.cpp)
+// Every decoder of the firmware and system, processor and cache classes (touch_firmware_system_processor_cache.cpp)
 // and of the memory, connector, slot, device, battery, probe and cooling classes
 // (touch_memory_devices_probes.cpp), adding to Sum.
-void TouchIdentityProcessorCacheDecoders(const usmbios::TSMBios& Reader, size_t& Sum);
+void TouchFirmwareSystemProcessorCacheDecoders(const usmbios::TSMBios& Reader, size_t& Sum);
 void TouchMemoryDeviceProbeDecoders(const usmbios::TSMBios& Reader, size_t& Sum);
 
 }  // namespace nimra_test

@@ -1,4 +1,4 @@
-// Every decoder of the identity, processor and cache classes, on every object of
+// Every decoder of the firmware and system, processor and cache classes, on every object of
 // a built reader (the BIOS and system objects included, with or without a record).
 
 #include "smbios/information.h"
@@ -23,7 +23,7 @@ void AddNumbered(size_t& Sum, const Object* o, Method m, int32_t Count) {
 
 }  // namespace
 
-void TouchIdentityProcessorCacheDecoders(const TSMBios& Reader, size_t& Sum) {
+void TouchFirmwareSystemProcessorCacheDecoders(const TSMBios& Reader, size_t& Sum) {
     if (const auto* o = Reader.BiosInfo()) {
         Add(Sum, o->VendorStr());
         Add(Sum, o->VersionStr());

@@ -1,4 +1,4 @@
-// Firmware and platform identity decoders: code tables, string accessors, strings
+// Firmware and system family decoders: code tables, string accessors, strings
 // by number, and the BIOS and system objects without a structure.
 
 #include <gtest/gtest.h>
@@ -102,7 +102,7 @@ TEST(BaseBoard, BoardTypeOtherIsCode2) {
     }
 }
 
-TEST(IdentityStrings, EachAccessorReadsItsField) {
+TEST(FirmwareSystemStrings, EachAccessorReadsItsField) {
     const auto r = Reader(Table({
         WithNumberedStrings(0, 24, {0x04, 0x05, 0x08}),
         WithNumberedStrings(1, 27, {0x04, 0x05, 0x06, 0x07, 0x19, 0x1A}),
@@ -131,7 +131,7 @@ TEST(IdentityStrings, EachAccessorReadsItsField) {
     for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].Got, cases[i].Want) << "case " << i;
 }
 
-TEST(IdentityStrings, NumberZeroGivesEmptyNotUnknown) {
+TEST(FirmwareSystemStrings, NumberZeroGivesEmptyNotUnknown) {
     Structure bios{0, 0x0000, Body(24), {"Vendor"}};
     Structure board{2, 0x0200, Body(15), {"Maker"}};
     board.Body[0x0D - 4] = 0x0A;
@@ -141,7 +141,7 @@ TEST(IdentityStrings, NumberZeroGivesEmptyNotUnknown) {
     EXPECT_EQ(r->BaseBoardInfo()[0]->ManufacturerStr(), "");
 }
 
-TEST(IdentityStrings, ReturnedAsStored) {
+TEST(FirmwareSystemStrings, ReturnedAsStored) {
     // Trailing blanks, bytes above 7Fh and a date that is not a date stay as they are.
     Structure bios{0, 0x0000, Body(24), {"  Vendor  ", "V\xAE\xFF 1.0", "13/45/2099 "}};
     bios.Body[0x04 - 4] = 1;
@@ -153,7 +153,7 @@ TEST(IdentityStrings, ReturnedAsStored) {
     EXPECT_EQ(r->BiosInfo()->ReleaseDateStr(), "13/45/2099 ");
 }
 
-TEST(IdentityStrings, NumberPastLastStringGivesEmpty) {
+TEST(FirmwareSystemStrings, NumberPastLastStringGivesEmpty) {
     Structure sys{1, 0x0100, Body(27), {"only"}};
     sys.Body[0x04 - 4] = 1;
     sys.Body[0x05 - 4] = 2;
@@ -164,7 +164,7 @@ TEST(IdentityStrings, NumberPastLastStringGivesEmpty) {
     EXPECT_EQ(r->SysInfo()->FamilyStr(), "");
 }
 
-TEST(IdentityStrings, BiosAndSystemWithoutStructureGiveEmpty) {
+TEST(FirmwareSystemStrings, BiosAndSystemWithoutStructureGiveEmpty) {
     const auto r = Reader(Table({BaseBoard(0x0A)}));
     const auto* bios = r->BiosInfo();
     const auto* sys = r->SysInfo();

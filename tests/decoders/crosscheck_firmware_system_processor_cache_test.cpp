@@ -292,7 +292,7 @@ void CheckFixture(const std::string& name, Checker& ck) {
 
 }  // namespace
 
-TEST(DmidecodeCrossCheck, IdentityProcessorAndCacheFieldsAgree) {
+TEST(DmidecodeCrossCheck, FirmwareSystemProcessorAndCacheFieldsAgree) {
     int compared = 0;
     for (const std::string& name : FixtureNames()) {
         Checker ck{name};

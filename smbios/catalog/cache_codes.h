@@ -1,0 +1,29 @@
+#pragma once
+
+// Code tables of the cache family (type 7).
+
+#include "smbios/catalog/codes.h"
+
+namespace usmbios::catalog {
+
+// Associativity (offset 12h).
+inline constexpr TCode kCacheAssociativitiesRows[] = {
+    {0x01, "Other"},
+    {0x02, "Unknown"},
+    {0x03, "Direct Mapped"},
+    {0x04, "2-way Set-associative", "2-way Set-Associative"},
+    {0x05, "4-way Set-associative", "4-way Set-Associative"},
+    {0x06, "Fully Associative"},
+    {0x07, "8-way Set-associative", "8-way Set-Associative"},
+    {0x08, "16-way Set-associative", "16-way Set-Associative"},
+    {0x09, "12-way Set-associative", "12-way Set-Associative"},
+    {0x0A, "24-way Set-associative", "24-way Set-Associative"},
+    {0x0B, "32-way Set-associative", "32-way Set-Associative"},
+    {0x0C, "48-way Set-associative", "48-way Set-Associative"},
+    {0x0D, "64-way Set-associative", "64-way Set-Associative"},
+    {0x0E, "20-way Set-associative", "20-way Set-Associative"},
+};
+inline constexpr TCodeTable kCacheAssociativities{.Codes = kCacheAssociativitiesRows};
+static_assert(IsWellFormed(kCacheAssociativities));
+
+}  // namespace usmbios::catalog

@@ -1,0 +1,131 @@
+// Every code table the classes and the descriptions share gives, for every
+// code 0000h to FFFFh, the class text and the standard text that the two
+// separate tables gave before they were merged (texts_before_merge.tsv).
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "smbios/catalog/battery_probe_codes.h"
+#include "smbios/catalog/cache_codes.h"
+#include "smbios/catalog/firmware_system_codes.h"
+#include "smbios/catalog/memory_codes.h"
+#include "smbios/catalog/processor_codes.h"
+#include "smbios/catalog/slot_connector_codes.h"
+
+using namespace usmbios::catalog;
+
+namespace {
+
+struct Row {
+    uint32_t First;
+    uint32_t Last;
+    std::string Text;
+};
+
+struct Before {
+    std::vector<Row> Class;
+    std::vector<Row> Standard;
+};
+
+// "\xHH" is the byte HH, "\"" a quote.
+std::string Unescape(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 3 < s.size() && s[i + 1] == 'x') {
+            out.push_back(static_cast<char>(std::stoi(s.substr(i + 2, 2), nullptr, 16)));
+            i += 3;
+        } else if (s[i] == '\\' && i + 1 < s.size()) {
+            out.push_back(s[++i]);
+        } else {
+            out.push_back(s[i]);
+        }
+    }
+    return out;
+}
+
+std::map<std::string, Before> ReadBefore() {
+    std::map<std::string, Before> tables;
+    std::ifstream in(NIMRA_SOURCE_DIR "/tests/catalog/texts_before_merge.tsv", std::ios::binary);
+    EXPECT_TRUE(in.is_open());
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> cells;
+        size_t start = 0;
+        for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+            cells.push_back(line.substr(start, tab - start));
+        cells.push_back(line.substr(start));
+        if (cells.size() != 5) {
+            ADD_FAILURE() << "not a row: " << line;
+            continue;
+        }
+        Before& table = tables[cells[0]];
+        (cells[1] == "class" ? table.Class : table.Standard)
+            .push_back({static_cast<uint32_t>(std::stoul(cells[2], nullptr, 16)),
+                        static_cast<uint32_t>(std::stoul(cells[3], nullptr, 16)), Unescape(cells[4])});
+    }
+    return tables;
+}
+
+std::string TextOf(const std::vector<Row>& Rows, uint32_t Code, const std::string& Fallback) {
+    for (const Row& row : Rows)
+        if (Code >= row.First && Code <= row.Last) return row.Text;
+    return Fallback;
+}
+
+TEST(SharedCodeTables, EveryCodeGivesBothTextsItGaveBefore) {
+    const std::map<std::string, const TCodeTable*> shared = {
+        {"kBoardTypes", &kBoardTypes},
+        {"kChassisTypes", &kChassisTypes},
+        {"kChassisStates", &kChassisStates},
+        {"kProcessorTypes", &kProcessorTypes},
+        {"kProcessorFamilies", &kProcessorFamilies},
+        {"kProcessorUpgrades", &kProcessorUpgrades},
+        {"kCacheAssociativities", &kCacheAssociativities},
+        {"kMemoryErrorDetectingMethods", &kMemoryErrorDetectingMethods},
+        {"kMemoryInterleaves", &kMemoryInterleaves},
+        {"kMemoryArrayLocations", &kMemoryArrayLocations},
+        {"kMemoryArrayUses", &kMemoryArrayUses},
+        {"kMemoryArrayErrorCorrections", &kMemoryArrayErrorCorrections},
+        {"kMemoryFormFactors", &kMemoryFormFactors},
+        {"kMemoryDeviceTypes", &kMemoryDeviceTypes},
+        {"kConnectorTypes", &kConnectorTypes},
+        {"kPortTypes", &kPortTypes},
+        {"kSlotTypes", &kSlotTypes},
+        {"kSlotDataBusWidths", &kSlotDataBusWidths},
+        {"kSlotUsages", &kSlotUsages},
+        {"kSlotLengths", &kSlotLengths},
+        {"kOnboardDeviceTypes", &kOnboardDeviceTypes},
+        {"kPointingDeviceTypes", &kPointingDeviceTypes},
+        {"kPointingDeviceInterfaces", &kPointingDeviceInterfaces},
+        {"kBatteryChemistries", &kBatteryChemistries},
+        {"kProbeLocations", &kProbeLocations},
+        {"kVoltageProbeLocations", &kVoltageProbeLocations},
+        {"kProbeStatuses", &kProbeStatuses},
+        {"kCoolingDeviceTypes", &kCoolingDeviceTypes},
+    };
+    const std::map<std::string, Before> before = ReadBefore();
+    ASSERT_EQ(before.size(), shared.size());
+    for (const auto& [name, table] : shared) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(before.count(name));
+        const Before& texts = before.at(name);
+        int wrong = 0;
+        for (uint32_t code = 0; code <= 0xFFFF && wrong < 5; ++code) {
+            const std::string classText = TextOf(texts.Class, code, "Unknown");
+            const std::string standardText = TextOf(texts.Standard, code, "");
+            if (ClassText(*table, code) != classText || StandardText(*table, code) != standardText) {
+                ++wrong;
+                ADD_FAILURE() << std::hex << "code " << code << ": class \"" << ClassText(*table, code)
+                              << "\", was \"" << classText << "\"; standard \"" << StandardText(*table, code)
+                              << "\", was \"" << standardText << "\"";
+            }
+        }
+    }
+}
+
+}  // namespace
