@@ -5,7 +5,7 @@
 // (TCodeRange, for reserved, OEM-specific and vendor spans), each with the
 // standard's text as the descriptions show it and, where the information class
 // fixes another text, that text too. Tables are constexpr data; every table
-// passes IsWellFormed in a static_assert where it is defined.
+// passes IsWellFormed in a static_assert where it is defined. Not installed.
 
 #include <algorithm>
 #include <cstdint>
