@@ -6,10 +6,10 @@
 #include <new>
 #include <utility>
 
-#include "base/string_set.h"
 #include "base/table_block.h"
 #include "smbios/detail/test_seam.h"
 #include "smbios/reader.h"
+#include "smbios/table/walk.h"
 
 namespace usmbios {
 
@@ -30,24 +30,22 @@ namespace {
 
 constexpr uint8_t kEndOfTable = static_cast<uint8_t>(TSMBiosTablesTypes::EndofTable);
 
-// The structure walk over a block of Length bytes. Visit(offset, header) returns
-// false to stop. StopAtEnd ends the walk after the end-of-table structure.
+// The table layer's walk over a block of Length bytes, as the structure list
+// takes it: a header Length below 4 is stepped over, not taken for the table's
+// end. Visit(offset, header) returns false to stop. StopAtEnd ends the walk
+// after the end-of-table structure.
 template <class Visit>
 void WalkStructures(const uint8_t* Data, uint32_t Length, bool StopAtEnd, Visit&& visit) {
     if (Data == nullptr) return;
     // Offsets are signed 32-bit; a larger block is walked up to that limit.
-    const uint64_t end = std::min<uint64_t>(Length, std::numeric_limits<int32_t>::max());
-    uint64_t p = 0;
-    while (p + 4 <= end) {
+    const size_t end = std::min<uint64_t>(Length, std::numeric_limits<int32_t>::max());
+    const std::optional<uint32_t> throughEndOfTable =
+        StopAtEnd ? std::nullopt : std::optional<uint32_t>(std::numeric_limits<uint32_t>::max());
+    table::TTableWalk walk(std::span<const uint8_t>(Data, end), throughEndOfTable, table::TBadLength::StepOver);
+    while (const auto s = walk.Next()) {
         TSmBiosTableHeader header;
-        std::memcpy(&header, Data + p, sizeof header);
-        if (!visit(static_cast<int32_t>(p), header)) return;
-        if (StopAtEnd && header.TableType == kEndOfTable) return;
-        p += header.Length;
-        if (p >= end) return;
-        const auto next = StringSetEnd(Data, p, end);
-        if (!next) return;
-        p = *next;
+        std::memcpy(&header, Data + s->Offset, sizeof header);
+        if (!visit(static_cast<int32_t>(s->Offset), header)) return;
     }
 }
 
@@ -168,15 +166,15 @@ int32_t TSMBios::GetSMBiosTablesCount() const {
 }
 
 std::vector<TSMBiosTableEntry> TSMBios::GetSMBiosTablesList() const {
-    // Counted first, so the list takes its exact size with no growth on the way:
-    // a table of tiny structures has a list several times its own size.
+    // One walk; the list is then cut to its size (a table of tiny structures
+    // has a list several times its own size, so spare capacity is not kept).
     std::vector<TSMBiosTableEntry> list;
-    list.reserve(static_cast<size_t>(GetSMBiosTablesCount()));
     WalkStructures(FRawSMBIOSData.SMBIOSTableData, FRawSMBIOSData.Length, true,
                    [&](int32_t offset, const TSmBiosTableHeader& header) {
                        list.push_back(TSMBiosTableEntry{header, offset});
                        return true;
                    });
+    list.shrink_to_fit();
     return list;
 }
 

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "smbios/table/walk.h"
+
 namespace usmbios::describe {
 
 // What a field's value is, so that callers need not read it from the display
@@ -86,25 +88,8 @@ struct TContext {
     mutable uint8_t NicsNumbered = 0;  // counts on modulo 256, as the established output does
 };
 
-// One structure as found in the table: its formatted area (header included,
-// Length bytes) and its string set (the bytes after the formatted area up to
-// and including the double NUL, or to the table's end).
-struct TRawStructure {
-    uint32_t Offset = 0;
-    std::span<const uint8_t> Formatted;
-    std::span<const uint8_t> Strings;
-    // Runs past the table's end (Formatted and Strings hold what is there);
-    // shown as truncated, not described.
-    bool Truncated = false;
-    // The header's Length was known-bad and the formatted area was taken
-    // shorter (Formatted.size() is the length used; Length() stays as stored).
-    bool LengthFixed = false;
-    uint8_t Type() const { return Formatted.empty() ? 0 : Formatted[0]; }
-    uint8_t Length() const { return Formatted.size() > 1 ? Formatted[1] : 0; }
-    uint16_t Handle() const {
-        return Formatted.size() > 3 ? static_cast<uint16_t>(Formatted[2] | (Formatted[3] << 8)) : 0;
-    }
-};
+// One structure as found in the table (the table layer's walk gives them).
+using table::TRawStructure;
 
 // Describes one structure. Unless IdentifySystem has set them, Context.Vendor
 // and Product are updated when the structure is a System Information

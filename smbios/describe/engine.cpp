@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 
+#include "base/string_set.h"
 #include "smbios/describe/format.h"
 #include "smbios/describe/rows.h"
 
@@ -24,30 +25,30 @@ std::span<const uint8_t> TView::Bytes(size_t Offset, size_t Count) const {
     return FS.Formatted.subspan(Offset, std::min(Count, FS.Formatted.size() - Offset));
 }
 
+// The string set as the table layer walks it: up to its empty string or the
+// table's end, a string cut off by the end taken as far as it goes.
+template <class Visit>
+void ForEachString(std::span<const uint8_t> Strings, Visit&& visit) {
+    const auto* set = reinterpret_cast<const char*>(Strings.data());
+    if (!Strings.empty()) ForEachSetString(set, set + Strings.size(), visit);
+}
+
 std::string_view TView::RawString(uint8_t Number) const {
-    if (Number == 0) return {};
-    const auto* p = reinterpret_cast<const char*>(FS.Strings.data());
-    const size_t n = FS.Strings.size();
-    size_t at = 0;
-    for (uint8_t i = 1; at < n; ++i) {
-        size_t end = at;
-        while (end < n && p[end] != '\0') ++end;
-        if (end == at) return {};  // the set's terminating NUL
-        if (i == Number) return std::string_view(p + at, end - at);
-        at = end + 1;
-    }
-    return {};
+    std::string_view found;
+    if (Number == 0) return found;
+    ForEachString(FS.Strings, [&](int N, std::string_view Text) {
+        if (N == Number) found = Text;
+        return N < Number;
+    });
+    return found;
 }
 
 int TView::StringCount() const {
     int count = 0;
-    const size_t n = FS.Strings.size();
-    size_t at = 0;
-    while (at < n && FS.Strings[at] != 0) {
+    ForEachString(FS.Strings, [&](int, std::string_view) {
         ++count;
-        while (at < n && FS.Strings[at] != 0) ++at;
-        ++at;
-    }
+        return true;
+    });
     return count;
 }
 

@@ -3,16 +3,16 @@
 namespace usmbios::describe {
 
 TTableDescriber::TTableDescriber(const TTableBytes& Table, std::optional<uint32_t> AnnouncedCount, bool Quiet)
-    : FWalk(Table.Bytes, AnnouncedCount) {
+    : FWalk(Table.Bytes, AnnouncedCount), FTable(Table.Bytes), FAnnouncedCount(AnnouncedCount), FQuiet(Quiet) {
     FContext.Major = Table.Major;
     FContext.Minor = Table.Minor;
     FContext.DocRevision = Table.DocRevision;
-    IdentifySystem(Table.Bytes, FContext, AnnouncedCount, Quiet);
 }
 
 std::optional<TRawStructure> TTableDescriber::NextRaw() { return FWalk.Next(); }
 
 TStructure TTableDescriber::Describe(const TRawStructure& Structure) {
+    if (!FContext.SystemIdentified) IdentifySystem(FTable, FContext, FAnnouncedCount, FQuiet);
     return describe::Describe(Structure, FContext);
 }
 

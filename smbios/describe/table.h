@@ -25,8 +25,8 @@ struct TTableBytes {
 // Describes a table structure by structure, passing one context through.
 // The walk is TTableWalk's: with an announced count (2.x entry points) that
 // many structures, else up to the first end-of-table structure (type 127).
-// The system's maker and product are known from the start (IdentifySystem;
-// Quiet: as quiet output finds them).
+// The system's maker and product are known before the first structure is
+// described (IdentifySystem; Quiet: as quiet output finds them).
 class TTableDescriber {
 public:
     explicit TTableDescriber(const TTableBytes& Table, std::optional<uint32_t> AnnouncedCount = std::nullopt,
@@ -43,11 +43,17 @@ public:
     uint32_t Count() const { return FWalk.Health().Structures; }
     // The walk, for its health once it has ended.
     const TTableWalk& Walk() const { return FWalk; }
+    // The context; the system's maker is known from the first Describe on.
     const TContext& Context() const { return FContext; }
 
 private:
     TTableWalk FWalk;
     TContext FContext;
+    // For IdentifySystem, run by the first Describe: a walk that only counts
+    // (NextRaw alone) walks the table once.
+    std::span<const uint8_t> FTable;
+    std::optional<uint32_t> FAnnouncedCount;
+    bool FQuiet = false;
 };
 
 // Every structure of the table, described.

@@ -26,7 +26,7 @@ void IdentifySystem(std::span<const uint8_t> Table, TContext& Context, std::opti
     TTableWalk walk(Table, AnnouncedCount.value_or(std::numeric_limits<uint32_t>::max()));
     while (auto s = walk.Next()) {
         if (s->Type() == 1 && !s->Truncated) detail::NoteSystem(detail::TView(*s, Context), Context);
-        if (StopAtEndOfTable && s->Type() == detail::kEndOfTable) break;
+        if (StopAtEndOfTable && s->Type() == table::detail::kEndOfTable) break;
     }
     Context.SystemIdentified = true;
 }
