@@ -85,18 +85,34 @@ TEST(Difference, SameTableHasNone) {
     EXPECT_EQ(d.FingerprintChanged, false);
 }
 
-TEST(Difference, MemoryModuleSerial) {
-    const TDifference d = Edited(kTable, [](std::vector<TPart>& p) {
-        TPart& memory = First(p, 17);
-        memory.Strings.at(memory.Formatted[0x18] - 1) = "NEW-SERIAL-42";
-    });
-    ASSERT_EQ(d.Changed.size(), 1u);
-    EXPECT_EQ(d.Changed[0].Type, 17);
-    EXPECT_EQ(d.Changed[0].Field, "Serial Number");
-    EXPECT_EQ(d.Changed[0].New, "NEW-SERIAL-42");
-    EXPECT_TRUE(d.Added.empty() && d.Removed.empty());
-    EXPECT_EQ(d.FingerprintChanged, false);  // the serial lies past the piece's 42 bytes
-    EXPECT_FALSE(d.MachineIdChanged);
+// One string edited: that field of that structure changed, nothing else. The
+// memory module's serial lies past the memory device piece's 42 bytes and the
+// BIOS version is in no piece, so the fingerprint stays.
+TEST(Difference, StringEdits) {
+    struct TCase {
+        uint8_t Type;
+        size_t StringAt;  // offset of the string's number in the structure
+        const char* Field;
+        const char* Text;
+    };
+    const TCase cases[] = {
+        {17, 0x18, "Serial Number", "NEW-SERIAL-42"},
+        {0, 0x05, "Version", "NEXT.9"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Field);
+        const TDifference d = Edited(kTable, [&](std::vector<TPart>& p) {
+            TPart& part = First(p, c.Type);
+            part.Strings.at(part.Formatted[c.StringAt] - 1u) = c.Text;
+        });
+        ASSERT_EQ(d.Changed.size(), 1u);
+        EXPECT_EQ(d.Changed[0].Type, c.Type);
+        EXPECT_EQ(d.Changed[0].Field, c.Field);
+        EXPECT_EQ(d.Changed[0].New, c.Text);
+        EXPECT_TRUE(d.Added.empty() && d.Removed.empty());
+        EXPECT_EQ(d.FingerprintChanged, false);
+        EXPECT_FALSE(d.MachineIdChanged);
+    }
 }
 
 TEST(Difference, RemovedStructure) {
@@ -120,21 +136,6 @@ TEST(Difference, ProcessorVoltageTouchesTheProcessorPiece) {
     EXPECT_EQ(d.Pieces[0].Fields[0].Field, "Voltage");
 }
 
-TEST(Difference, BiosVersionString) {
-    const TDifference d = Edited(kTable, [](std::vector<TPart>& p) {
-        TPart& bios = First(p, 0);
-        bios.Strings.at(bios.Formatted[5] - 1) = "NEXT.9";
-    });
-    ASSERT_EQ(d.Changed.size(), 1u);
-    EXPECT_EQ(d.Changed[0].Type, 0);
-    EXPECT_EQ(d.Changed[0].Field, "Version");
-    EXPECT_EQ(d.Changed[0].New, "NEXT.9");
-    EXPECT_EQ(d.FingerprintChanged, false);
-    EXPECT_FALSE(d.MachineIdChanged);
-}
-
-// A firmware update that renumbers every handle, references included: no
-// structure differs, but the fingerprint's stored handle bytes do.
 // Moves every handle of the table, and every reference to one, up by 1000h.
 void RenumberHandles(std::vector<TPart>& p) {
     std::set<uint16_t> handles;
