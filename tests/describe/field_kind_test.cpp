@@ -67,6 +67,32 @@ TEST(DescribeFieldKind, HandleReferencesAreTypedOnEveryFixture) {
     EXPECT_GT(lists, 0);
 }
 
+// Every type, standard and OEM (for each vendor with descriptions), at the
+// longest Length and with list counts of 2: the same match of names and kinds.
+TEST(DescribeFieldKind, HandleReferencesAreTypedOnEveryType) {
+    for (const char* vendor : {"HP", "HPE", "LENOVO", "Acer", "Other"}) {
+        SCOPED_TRACE(vendor);
+        Bytes system = Body(0x1B);
+        system[0x04 - 4] = 1;
+        system[0x05 - 4] = 2;
+        std::vector<Structure> structures = {{1, 0x0100, system, {vendor, "ProLiant DL380 Gen10"}}};
+        for (int type = 0; type < 256; ++type) {
+            if (type == 1 || type == 127) continue;
+            Bytes body(0xF0, 0x02);
+            structures.push_back({static_cast<uint8_t>(type), static_cast<uint16_t>(0x0200 + type), body,
+                                  {"A", "B", "C"}});
+        }
+        const auto reader = Reader(Table(structures));
+        for (const d::TStructure& s : d::DescribeTable(d::TableOf(*reader)))
+            ForEachField(s, [&](const d::TField& f) {
+                const bool named = f.Name.ends_with("Handle") || f.Name.ends_with("Handles");
+                const bool typed = f.Kind == d::TFieldKind::Handle || f.Kind == d::TFieldKind::HandleList;
+                EXPECT_EQ(named, typed) << "type " << int(s.Type) << ": " << f.Name;
+                if (!f.ItemHandles.empty()) EXPECT_EQ(f.ItemHandles.size(), f.Items.size()) << f.Name;
+            });
+    }
+}
+
 TEST(DescribeFieldKind, KindsOfOneBoard) {
     Bytes b = Body(0x13);
     b[0x04 - 4] = 1;                  // Manufacturer: string 1
