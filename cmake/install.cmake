@@ -3,6 +3,8 @@
 #   nimra::smbios        the reader, static (its layers come along)
 #   nimra::describe      the description layer, static
 #   nimra::identity      the machine identity over the description layer, static
+#   nimra::render        text and JSON of the tool's modes (the dmidecode layout,
+#                        the classes view, the identity and difference reports), static
 #   nimra::hardware-api  the shared library of the flat exports: nimra-hardware-api.dll
 #                        with its import libraries on Windows, libnimra-hardware-api.so.1
 #                        on Linux
@@ -12,7 +14,7 @@
 include(CMakePackageConfigHelpers)
 
 set(NIMRA_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/nimra-hardware-api)
-set(NIMRA_STATIC_PARTS nimra_identity nimra_describe nimra_decoders nimra_reader nimra_platform nimra_base)
+set(NIMRA_STATIC_PARTS nimra_render nimra_difference nimra_fingerprint nimra_identity nimra_describe nimra_decoders nimra_reader nimra_platform nimra_base)
 
 # Each static layer keeps its own archive; the exported names say what they are.
 set_target_properties(nimra_base PROPERTIES EXPORT_NAME smbios-base)
@@ -22,6 +24,9 @@ set_target_properties(nimra_decoders PROPERTIES EXPORT_NAME smbios-decoders)
 set_target_properties(usmbios PROPERTIES EXPORT_NAME smbios)
 set_target_properties(nimra_describe PROPERTIES EXPORT_NAME describe)
 set_target_properties(nimra_identity PROPERTIES EXPORT_NAME identity)
+set_target_properties(nimra_render PROPERTIES EXPORT_NAME render)
+set_target_properties(nimra_difference PROPERTIES EXPORT_NAME smbios-difference)
+set_target_properties(nimra_fingerprint PROPERTIES EXPORT_NAME smbios-fingerprint)
 if(NOT WIN32)
   # libnimra-hardware-api.so.1 (SONAME) -> .so.1.0.0, and the .so link to build against.
   set_target_properties(nimra-hardware-api PROPERTIES

@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-#include "smbios/describe/render.h"
+#include "smbios/render/structure.h"
 #include "smbios/describe/table.h"
 
 namespace {
@@ -54,9 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const auto& section : s->Sections)
             for (const auto& field : section.Fields) Touch(field, sink);
         text.clear();
-        d::RenderText(*s, text);
+        usmbios::render::RenderText(*s, text);
         json.clear();
-        d::RenderJson(*s, json);
+        usmbios::render::RenderJson(*s, json);
         CheckJson(json);
         sink += text.size() + json.size();
     }

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "smbios/describe/describe.h"
-#include "smbios/describe/render.h"
+#include "smbios/render/structure.h"
 #include "smbios/describe/walk.h"
 
 namespace {
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const auto& section : described.Sections)
             for (const auto& field : section.Fields) Touch(field, sink);
         text.clear();
-        d::RenderText(described, text);
+        usmbios::render::RenderText(described, text);
         sink += text.size();
     }
     volatile size_t keep = sink;

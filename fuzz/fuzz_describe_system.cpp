@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "smbios/describe/describe.h"
-#include "smbios/describe/render.h"
+#include "smbios/render/structure.h"
 #include "smbios/describe/walk.h"
 
 namespace {
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (const auto& field : section.Fields) Touch(field, sink);
         for (const auto& notice : described.Notices) sink += notice.Text.size();
         text.clear();
-        d::RenderText(described, text);
+        usmbios::render::RenderText(described, text);
         sink += text.size();
     }
     sink += d::HealthText(walk.Health()).size();

@@ -97,6 +97,10 @@ using table::TRawStructure;
 // structures.
 TStructure Describe(const TRawStructure& Structure, TContext& Context);
 
+// Bytes as lines of up to 16 upper-case hex pairs ("00 18 00 00"): the raw form
+// of an undescribed structure and of the -u dump.
+std::vector<std::string> HexLines(std::span<const uint8_t> Bytes);
+
 // The structure type's display name ("BIOS Information", ..., "OEM-specific Type").
 std::string_view TypeName(uint8_t Type);
 

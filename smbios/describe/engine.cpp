@@ -141,18 +141,7 @@ void DescribeFields(const TView& View, std::span<const TFieldRow> Rows, TSection
 void DescribeRawData(const TView& View, TSection& Section) {
     TField data;
     data.Name = "Header and Data";
-    const auto bytes = View.Raw().Formatted;
-    std::string line;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, "%02X", bytes[i]);
-        if (!line.empty()) line += ' ';
-        line += hex;
-        if (i % 16 == 15 || i + 1 == bytes.size()) {
-            data.Items.push_back(std::move(line));
-            line.clear();
-        }
-    }
+    data.Items = HexLines(View.Raw().Formatted);
     Section.Fields.push_back(std::move(data));
     const int count = View.StringCount();
     if (count == 0) return;
@@ -195,6 +184,13 @@ const TField* TStructure::Find(std::string_view FieldName) const {
         for (const TField& field : section.Fields)
             if (field.Name == FieldName) return &field;
     return nullptr;
+}
+
+std::vector<std::string> HexLines(std::span<const uint8_t> Bytes) {
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < Bytes.size(); at += 16)
+        lines.push_back(HexBytes(Bytes.subspan(at, std::min<size_t>(16, Bytes.size() - at))));
+    return lines;
 }
 
 std::string_view TypeName(uint8_t Type) {

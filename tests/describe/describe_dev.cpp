@@ -15,7 +15,7 @@
 
 #include "base/byte_order.h"
 #include "smbios/describe/describe.h"
-#include "smbios/describe/render.h"
+#include "smbios/render/structure.h"
 #include "smbios/describe/walk.h"
 #include "oracle.h"
 
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
         const bool shown = types.empty() || types.count(s->Type());
         if (shown) {
             for (const auto& notice : described.Notices) std::fprintf(stderr, "%s\n", notice.Text.c_str());
-            d::RenderText(described, out);
+            usmbios::render::RenderText(described, out);
         } else if (s->Truncated) {
             out += '\n';
         }

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "smbios/describe/render.h"
+#include "smbios/render/structure.h"
 #include "smbios/describe/walk.h"
 #include "support/entry_points.h"
 
@@ -121,7 +121,7 @@ TOracleOutput DescribedRun(const Bytes& Table, uint8_t Major, std::optional<uint
     while (auto s = walk.Next()) {
         const d::TStructure described = d::Describe(*s, context);
         if (Types.empty() || Types.count(s->Type())) {
-            d::RenderText(described, run.Out);
+            usmbios::render::RenderText(described, run.Out);
             for (const auto& notice : described.Notices) run.Err += notice.Text + "\n";
         } else if (s->Truncated) {
             run.Out += '\n';  // the oracle ends a truncated structure with a blank line, shown or not
@@ -140,7 +140,7 @@ std::string DescribedText(const Bytes& Table, uint8_t Major, uint8_t Minor, cons
     std::string out;
     while (auto s = walk.Next()) {
         const d::TStructure described = d::Describe(*s, context);
-        if (Types.empty() || Types.count(s->Type())) d::RenderText(described, out);
+        if (Types.empty() || Types.count(s->Type())) usmbios::render::RenderText(described, out);
         else if (s->Truncated) out += '\n';
     }
     return out;

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "output_sink.h"
 #include "support/builder.h"
 #include "tool.h"
 #include "tool_support.h"

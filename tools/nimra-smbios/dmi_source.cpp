@@ -10,7 +10,7 @@
 #include "base/byte_order.h"
 #include "base/checksum.h"
 #include "smbios/describe/reader_table.h"
-#include "text.h"
+#include "base/utf.h"
 
 namespace nimra_tool {
 
@@ -29,7 +29,7 @@ std::string Hex8(uint64_t Value) {
 
 // The whole file. Throws with the system's reason when it cannot be read.
 std::vector<uint8_t> ReadWholeFile(const std::string& Path) {
-    const std::filesystem::path path(Utf8ToUtf16(Path));
+    const std::filesystem::path path(usmbios::Utf8ToUtf16(Path));
     std::ifstream in(path, std::ios::binary);
     if (!in) throw usmbios::EFileOpenError("Cannot open file \"" + Path + "\". " + std::strerror(errno));
     std::vector<uint8_t> bytes;
@@ -134,7 +134,7 @@ TDmiTable ReadMemoryImage(const std::string& Path) {
     out.SourceLine = "Scanning " + Path + " for entry point.";
     out.Source = {"memory or firmware image", Path, ""};
     out.ShowAddress = true;
-    std::ifstream in(std::filesystem::path(Utf8ToUtf16(Path)), std::ios::binary);
+    std::ifstream in(std::filesystem::path(usmbios::Utf8ToUtf16(Path)), std::ios::binary);
     if (!in) throw usmbios::EFileOpenError("Cannot open file \"" + Path + "\". " + std::strerror(errno));
     // Count bytes at Offset, fewer at the end of the file (or of a device); read
     // in pieces, so that a length no file holds costs no memory.

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "document.h"
+#include "smbios/sources/table_source.h"
 #include "smbios/describe/table.h"
 #include "smbios/sources/table_source.h"
 #include "smbios/smbios.h"
@@ -17,6 +17,7 @@
 namespace nimra_tool {
 
 using TDmiEntryPoint = usmbios::TTableEntryPoint;
+using TSourceInfo = usmbios::TSourceInfo;
 
 // Parses an entry point at the start of Bytes: anchor, a valid length and the
 // checksums ("_SM_" with its "_DMI_" part, legacy "_DMI_" alone). Reads only Bytes.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "text.h"
+#include "base/utf.h"
 #include "tool.h"
 
 #ifdef _WIN32
@@ -24,7 +24,7 @@ int wmain(int argc, wchar_t** argv) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         std::wstring w(argv[i]);
-        args.push_back(nimra_tool::Utf16ToUtf8(std::u16string(w.begin(), w.end())));
+        args.push_back(usmbios::Utf16ToUtf8(std::u16string(w.begin(), w.end())));
     }
     // The management service is reached through COM, which the static library
     // leaves to its host on every thread.

@@ -7,7 +7,7 @@
 
 #include "base/table_block.h"
 #include "sample_table.h"
-#include "text.h"
+#include "base/utf.h"
 
 namespace nimra_tool {
 

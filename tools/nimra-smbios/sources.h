@@ -6,11 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "document.h"
 #include "smbios/dump_recognition.h"
 #include "smbios/smbios.h"
+#include "smbios/sources/table_source.h"
 
 namespace nimra_tool {
+
+using TSourceInfo = usmbios::TSourceInfo;
 
 // The forms of file --file accepts, told apart by their content (the library's
 // recognition).

@@ -7,18 +7,26 @@
 #include <optional>
 #include <stdexcept>
 
-#include "dmi_view.h"
+#include "base/utf.h"
+#include "dmi_source.h"
 #include "smbios/identity/difference.h"
 #include "smbios/identity/fingerprint.h"
-#include "identity_view.h"
 #include "options.h"
+#include "smbios/render/classes_view.h"
+#include "smbios/render/escape.h"
+#include "smbios/render/layout_document.h"
+#include "smbios/render/reports.h"
 #include "sources.h"
-#include "structures.h"
-#include "text.h"
 
 namespace nimra_tool {
 
 namespace {
+
+namespace r = usmbios::render;
+using usmbios::Utf16ToUtf8;
+using usmbios::Utf8ToUtf16;
+
+constexpr std::string_view kTool = "nimra-smbios " NIMRA_VERSION;
 
 constexpr std::string_view kHelp =
     "Usage: nimra-smbios [SOURCE] [OUTPUT] [OPTIONS]\n"
@@ -70,13 +78,11 @@ constexpr std::string_view kHelp =
 std::string ErrorLine(std::string_view Text) {
     while (!Text.empty() && (Text.back() == ' ' || Text.back() == '\n' || Text.back() == '\r' || Text.back() == '\t'))
         Text.remove_suffix(1);
-    std::string line;
-    AppendPlainText(line, Text);
-    return line;
+    return r::PlainText(Text);
 }
 
-TTableSummary Summarise(const usmbios::TSMBios& Reader, const TSourceInfo& Source) {
-    TTableSummary s;
+r::TTableSummary Summarise(const usmbios::TSMBios& Reader, const TSourceInfo& Source) {
+    r::TTableSummary s;
     s.Source = Source;
     s.Version = Utf16ToUtf8(Reader.SmbiosVersion());
     s.Length = Reader.RawSMBIOSData().Length;
@@ -148,22 +154,24 @@ bool RunDescribed(const TOptions& o, TOutputSink& Out, std::ostream& Err) {
     switch (o.Mode) {
         case TMode::String:
             for (const TStringKeyword& k : StringKeywords())
-                if (k.Keyword == o.StringKeyword) WriteStringValues(table, k, o.Json, Out);
+                if (k.Keyword == o.StringKeyword)
+                    r::WriteStringValues(table, kTool, k.Keyword, k.Type, k.Field, o.Json, Out);
             return table.Entry.has_value();
         case TMode::OemString:
-            WriteOemString(table, o.OemString, o.OemCount, o.Json, Out, Err);
+            r::WriteOemString(table, kTool, o.OemString, o.OemCount, o.Json, Out, Err);
             return table.Entry.has_value();
         case TMode::DumpBin:
-            WriteDumpBin(table, o.DumpBinPath, o.Quiet, o.Json, Out);
+            r::WriteDumpBin(table, kTool, o.DumpBinPath, o.Quiet, o.Json, Out);
             return table.Entry.has_value();
         default: {
-            TViewOptions view;
+            r::TLayoutOptions view;
+            view.Tool = kTool;
             view.Quiet = o.Quiet;
             view.RawDump = o.RawDump;
             view.Json = o.Json;
             view.Types = o.Types;
             view.Handle = o.Handle;
-            return WriteDescription(table, view, Out, Err);
+            return r::WriteDescription(table, view, Out, Err);
         }
     }
 }
@@ -186,14 +194,14 @@ int RunChecked(const std::vector<std::string>& Args, TOutputSink& Out, std::ostr
         const TLoaded before = LoadFile(o.DiffOld);
         const TLoaded after = LoadFile(o.DiffNew);
         const nimra_hardware::TDifference difference = nimra_hardware::Compare(*before.Reader, *after.Reader);
-        WriteDifference(difference, o.Json, Out);
+        r::WriteDifference(difference, o.Json, Out);
         return difference.Any() ? 3 : 0;
     }
     if (o.Mode == TMode::Identity) {
         std::unique_ptr<usmbios::TSMBios> reader;
         const TDmiTable table = DmiTableOf(o, reader);
         if (o.Save && reader) reader->SaveToFile(Utf8ToUtf16(*o.Save));
-        WriteIdentity(usmbios::identity::IdentityOf(table.Table.Bytes, table.Table.Major, table.Table.Minor), o.Json,
+        r::WriteIdentity(usmbios::identity::IdentityOf(table.Table.Bytes, table.Table.Major, table.Table.Minor), o.Json,
                       Out);
         return 0;
     }
@@ -213,27 +221,25 @@ int RunChecked(const std::vector<std::string>& Args, TOutputSink& Out, std::ostr
     const usmbios::TSMBios& reader = *loaded.Reader;
     if (o.Save) reader.SaveToFile(PathOf(*o.Save));
 
-    const TTableSummary summary = Summarise(reader, loaded.Source);
+    const r::TTableSummary summary = Summarise(reader, loaded.Source);
     const TTypeFilter types = o.Types ? *o.Types : TTypeFilter().set();
     if (o.Mode == TMode::Hash) {
-        THashResult hash;
+        r::THashResult hash;
         hash.Fingerprint = nimra_hardware::Fingerprint(reader);
         hash.ProcessorID = nimra_hardware::ProcessorID(reader);
-        if (o.Json) RenderHashJson(Out, summary, hash);
-        else RenderHashText(Out, hash);
+        if (o.Json) r::RenderHashJson(Out, summary, hash);
+        else r::RenderHashText(Out, hash);
     } else if (o.Mode == TMode::List) {
-        TListEntries list(reader, types);
-        if (o.Json) RenderListJson(Out, summary, list);
-        else RenderListText(Out, summary, list);
+        r::TListEntries list(reader, types);
+        if (o.Json) r::RenderListJson(Out, summary, list);
+        else r::RenderListText(Out, summary, list);
     } else if (o.Mode == TMode::Classes) {
-        TStructureViews views(reader, types);
-        if (o.Json) RenderStructuresJson(Out, summary, views);
-        else RenderStructuresText(Out, summary, views);
+        r::TStructureViews views(reader, types);
+        if (o.Json) r::RenderStructuresJson(Out, summary, views);
+        else r::RenderStructuresText(Out, summary, views);
     } else {
-        out += "Saved ";
-        AppendUnsigned(out, summary.Length);
-        out += " bytes of SMBIOS " + summary.Version + " to ";
-        AppendPlainText(out, *o.Save);
+        out += "Saved " + std::to_string(summary.Length) + " bytes of SMBIOS " + summary.Version + " to ";
+        r::AppendPlainText(out, *o.Save);
         out += '\n';
     }
     return 0;

@@ -8,9 +8,14 @@
 #include <string_view>
 #include <vector>
 
-#include "output_sink.h"
+#include "smbios/render/output_sink.h"
 
 namespace nimra_tool {
+
+using usmbios::render::EOutputError;
+using usmbios::render::TFileSink;
+using usmbios::render::TOutputSink;
+using usmbios::render::TStreamSink;
 
 // The --help text (the README quotes it).
 std::string_view HelpText();

@@ -1,9 +1,9 @@
 #pragma once
 
-// Where the tool's output goes. Renderers append text to the sink's buffer and
+// Where an output goes. Renderers append text to the sink's buffer and
 // call Drain() at each natural break (a structure, a string); the buffer is
 // written out in pieces of about kChunkBytes, so memory stays bounded whatever
-// the size of the output. A failed write throws EOutputError, which the tool
+// the size of the output. A failed write throws EOutputError, which a program
 // reports as its one error line.
 
 #include <cstddef>
@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace nimra_tool {
+namespace usmbios::render {
 
 class EOutputError : public std::runtime_error {
 public:
@@ -72,4 +72,4 @@ private:
     std::ostream& FStream;
 };
 
-}  // namespace nimra_tool
+}  // namespace usmbios::render

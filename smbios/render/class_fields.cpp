@@ -1,4 +1,4 @@
-#include "structures.h"
+#include "smbios/render/classes_view.h"
 
 #include <array>
 #include <cstddef>
@@ -7,11 +7,10 @@
 #include <string_view>
 
 #include "base/string_set.h"
-#include "text.h"
+#include "base/utf.h"
+#include "smbios/render/escape.h"
 
-namespace nimra_tool {
-
-using namespace usmbios;
+namespace usmbios::render {
 
 namespace {
 
@@ -601,4 +600,4 @@ bool TListEntries::Next(TListEntry& Entry) {
     return false;
 }
 
-}  // namespace nimra_tool
+}  // namespace usmbios::render

@@ -1,12 +1,12 @@
-#include "document.h"
+#include "smbios/render/classes_view.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "smbios/types.h"
-#include "text.h"
+#include "smbios/render/escape.h"
+#include "smbios/render/json_writer.h"
 
-namespace nimra_tool {
+namespace usmbios::render {
 
 namespace {
 
@@ -103,89 +103,65 @@ void FieldValueText(TOutputSink& sink, const TField& f) {
     }
 }
 
-void FieldValueJson(TOutputSink& sink, const TField& f) {
+void FieldValueJson(TOutputSink& sink, TJsonWriter& json, const TField& f) {
     using K = TField::TKind;
-    std::string& out = sink.Text();
     switch (f.Kind) {
         case K::Text:
-        case K::Code: AppendJsonString(out, f.Text); break;
-        case K::Signed: AppendDecimal(out, f.Signed); break;
+        case K::Code: json.String(f.Text); break;
+        case K::Signed: json.Signed(f.Signed); break;
         case K::Unsigned:
-        case K::Hex: AppendUnsigned(out, f.Unsigned); break;
-        case K::Real:
-            if (std::isfinite(f.Real)) AppendReal(out, f.Real);
-            else out += "null";  // JSON has no NaN or infinity
-            break;
-        case K::Boolean: out += f.Boolean ? "true" : "false"; break;
+        case K::Hex: json.Unsigned(f.Unsigned); break;
+        case K::Real: json.Real(f.Real); break;
+        case K::Boolean: json.Bool(f.Boolean); break;
         case K::List:
-            out += '[';
-            for (size_t i = 0; i < f.Items.size(); ++i) {
-                if (i) out += ", ";
-                AppendJsonString(out, f.Items[i]);
-            }
-            out += ']';
+            json.BeginArray();
+            for (const std::string& item : f.Items) json.String(item);
+            json.End();
             break;
         case K::StringSet:
-            out += '[';
+            json.BeginArray();
             ForEachSetString(
-                sink, f.Set, [&](size_t i) { out += i ? ", \"" : "\""; },
-                [&](const std::string& text) { AppendJsonEscaped(out, text); }, [&] { out += '"'; });
-            out += ']';
+                sink, f.Set, [&](size_t) { json.StringBegin(); },
+                [&](const std::string& text) { json.StringPiece(text); }, [&] { json.StringEnd(); });
+            json.End();
             break;
     }
 }
 
-void JsonSummary(std::string& out, const TTableSummary& s) {
-    out += "  \"source\": {\"kind\": ";
-    AppendJsonString(out, s.Source.Kind);
-    if (!s.Source.Path.empty()) {
-        out += ", \"path\": ";
-        AppendJsonString(out, s.Source.Path);
-    }
-    if (!s.Source.Note.empty()) {
-        out += ", \"note\": ";
-        AppendJsonString(out, s.Source.Note);
-    }
-    out += "},\n  \"smbiosVersion\": ";
-    AppendJsonString(out, s.Version);
-    out += ",\n  \"tableLength\": ";
-    AppendUnsigned(out, s.Length);
-    out += ",\n  \"structureCount\": ";
-    AppendUnsigned(out, s.StructureCount);
-    out += ",\n";
+void JsonSummary(TJsonWriter& json, const TTableSummary& s) {
+    json.Break("\n  ").Key("source").BeginObject().Key("kind").String(s.Source.Kind);
+    if (!s.Source.Path.empty()) json.Key("path").String(s.Source.Path);
+    if (!s.Source.Note.empty()) json.Key("note").String(s.Source.Note);
+    json.End();
+    json.Break("\n  ").Key("smbiosVersion").String(s.Version);
+    json.Break("\n  ").Key("tableLength").Unsigned(s.Length);
+    json.Break("\n  ").Key("structureCount").Unsigned(s.StructureCount);
 }
 
-void JsonEntryHead(std::string& out, int32_t offset, uint8_t type, uint8_t length, uint16_t handle) {
-    out += "{\"handle\": ";
-    AppendUnsigned(out, handle);
-    out += ", \"type\": ";
-    AppendUnsigned(out, type);
-    out += ", \"typeName\": ";
-    AppendJsonString(out, TypeName(type));
-    out += ", \"offset\": ";
-    AppendDecimal(out, offset);
-    out += ", \"length\": ";
-    AppendUnsigned(out, length);
+void JsonEntryHead(TJsonWriter& json, int32_t offset, uint8_t type, uint8_t length, uint16_t handle) {
+    json.BeginObject().Key("handle").Unsigned(handle).Key("type").Unsigned(type);
+    json.Key("typeName").String(TypeName(type)).Key("offset").Signed(offset).Key("length").Unsigned(length);
 }
 
 // The JSON document around a table's structures: the summary, then one array
 // element per item, its head written here and the rest by Rest(item).
 template <class T, class Rest>
 void JsonDocument(TOutputSink& sink, const TTableSummary& summary, TSequence<T>& items, Rest&& rest) {
-    std::string& out = sink.Text();
-    out += "{\n";
-    JsonSummary(out, summary);
-    out += "  \"structures\": [";
+    TJsonWriter json(sink.Text(), TJsonWriter::TStyle::Spaced);
+    json.BeginObject();
+    JsonSummary(json, summary);
+    json.Break("\n  ").Key("structures").BeginArray();
     T item;
-    bool first = true;
     while (items.Next(item)) {
-        out += first ? "\n    " : ",\n    ";
-        first = false;
-        JsonEntryHead(out, item.Offset, item.Type, item.Length, item.Handle);
-        rest(item);
+        json.Break("\n    ");
+        JsonEntryHead(json, item.Offset, item.Type, item.Length, item.Handle);
+        rest(json, item);
+        json.End();
         sink.Drain();
     }
-    out += first ? "]\n}\n" : "\n  ]\n}\n";
+    if (!json.Empty()) json.Break("\n  ");
+    json.End().Break("\n").End();
+    sink.Text() += '\n';
 }
 
 void HexBytes(std::string& out, const std::vector<uint8_t>& bytes) {
@@ -226,27 +202,15 @@ void RenderStructuresText(TOutputSink& sink, const TTableSummary& summary, TSequ
 }
 
 void RenderStructuresJson(TOutputSink& sink, const TTableSummary& summary, TSequence<TStructureView>& views) {
-    std::string& out = sink.Text();
-    JsonDocument(sink, summary, views, [&](const TStructureView& v) {
-        out += ", \"wrapped\": ";
-        out += v.Wrapped ? "true" : "false";
-        out += ",\n     \"fields\": {";
-        for (size_t k = 0; k < v.Fields.size(); ++k) {
-            const auto& f = v.Fields[k];
-            if (k) out += ", ";
-            AppendJsonString(out, f.Key);
-            out += ": ";
-            FieldValueJson(sink, f);
-            if (f.Kind == TField::TKind::Code) {
-                out += ", ";
-                std::string key(f.Key);
-                key += "Code";
-                AppendJsonString(out, key);
-                out += ": ";
-                AppendUnsigned(out, f.Unsigned);
-            }
+    JsonDocument(sink, summary, views, [&](TJsonWriter& json, const TStructureView& v) {
+        json.Key("wrapped").Bool(v.Wrapped);
+        json.Break("\n     ").Key("fields").BeginObject();
+        for (const TField& f : v.Fields) {
+            json.Key(f.Key);
+            FieldValueJson(sink, json, f);
+            if (f.Kind == TField::TKind::Code) json.Key(std::string(f.Key) + "Code").Unsigned(f.Unsigned);
         }
-        out += "}}";
+        json.End();
     });
 }
 
@@ -278,7 +242,7 @@ void RenderListText(TOutputSink& sink, const TTableSummary& summary, TSequence<T
 }
 
 void RenderListJson(TOutputSink& sink, const TTableSummary& summary, TSequence<TListEntry>& list) {
-    JsonDocument(sink, summary, list, [&](const TListEntry&) { sink.Text() += '}'; });
+    JsonDocument(sink, summary, list, [](TJsonWriter&, const TListEntry&) {});
 }
 
 void RenderHashText(TOutputSink& sink, const THashResult& hash) {
@@ -295,18 +259,19 @@ void RenderHashText(TOutputSink& sink, const THashResult& hash) {
 }
 
 void RenderHashJson(TOutputSink& sink, const TTableSummary& summary, const THashResult& hash) {
-    std::string& out = sink.Text();
-    out += "{\n";
-    JsonSummary(out, summary);
-    out += "  \"fingerprint\": \"";
-    HexBytes(out, hash.Fingerprint);
-    out += "\",\n  \"fingerprintLength\": ";
-    AppendUnsigned(out, hash.Fingerprint.size());
-    out += ",\n  \"processorId\": ";
-    AppendDecimal(out, hash.ProcessorID);
-    out += ",\n  \"processorIdHex\": \"";
-    AppendHex(out, static_cast<uint64_t>(hash.ProcessorID), 16);
-    out += "\"\n}\n";
+    TJsonWriter json(sink.Text(), TJsonWriter::TStyle::Spaced);
+    json.BeginObject();
+    JsonSummary(json, summary);
+    std::string text;
+    HexBytes(text, hash.Fingerprint);
+    json.Break("\n  ").Key("fingerprint").String(text);
+    json.Break("\n  ").Key("fingerprintLength").Unsigned(hash.Fingerprint.size());
+    json.Break("\n  ").Key("processorId").Signed(hash.ProcessorID);
+    text.clear();
+    AppendHex(text, static_cast<uint64_t>(hash.ProcessorID), 16);
+    json.Break("\n  ").Key("processorIdHex").String(text);
+    json.Break("\n").End();
+    sink.Text() += '\n';
 }
 
-}  // namespace nimra_tool
+}  // namespace usmbios::render

@@ -1,20 +1,23 @@
-#include "dmi_view.h"
+#include "smbios/render/layout_document.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "smbios/describe/render.h"
+#include "base/errors.h"
+#include "base/utf.h"
 #include "smbios/describe/walk.h"
-#include "text.h"
-#include "tool.h"
+#include "smbios/render/escape.h"
+#include "smbios/render/json_writer.h"
+#include "smbios/render/structure.h"
 
-namespace nimra_tool {
+namespace usmbios::render {
 
 namespace d = usmbios::describe;
-using TAnchor = TDmiEntryPoint::TAnchor;
+using TAnchor = TTableEntryPoint::TAnchor;
 
 namespace {
 
@@ -24,89 +27,83 @@ std::string Format(const char* Pattern, unsigned long long A, unsigned long long
     return buf;
 }
 
-void Json(std::string& Out, std::string_view Text) { d::AppendJsonString(Out, Text); }
-
-std::string VersionText(const TDmiEntryPoint& Ep) {
+std::string VersionText(const TTableEntryPoint& Ep) {
     if (Ep.Anchor == TAnchor::SM3) return Format("%llu.%llu.%llu", Ep.Major, Ep.Minor, Ep.DocRevision);
     return Format("%llu.%llu", Ep.Major, Ep.Minor);
 }
 
-// The first keys of every JSON document: the tool and where the table came from.
-void JsonStart(std::string& Out, const TDmiTable& Table) {
-    Out += "{\"tool\":\"nimra-smbios ";
-    Out += kVersion;
-    Out += "\",\"source\":{\"kind\":";
-    Json(Out, Table.Source.Kind);
-    if (!Table.Source.Path.empty()) {
-        Out += ",\"path\":";
-        Json(Out, Table.Source.Path);
-    }
-    Out += '}';
+// A line of the source's own (it may name a file) and a line break.
+void AppendLine(std::string& Out, std::string_view Line) {
+    AppendPlainText(Out, Line);
+    Out += '\n';
 }
 
-void JsonEntryPoint(std::string& Out, const TDmiTable& Table) {
-    Out += ",\"entryPoint\":";
+// The first keys of every JSON document: the tool and where the table came from.
+void JsonStart(TJsonWriter& Json, std::string_view Tool, const TTableSource& Table) {
+    Json.BeginObject().Key("tool").String(Tool).Key("source").BeginObject().Key("kind").String(Table.Source.Kind);
+    if (!Table.Source.Path.empty()) Json.Key("path").String(Table.Source.Path);
+    Json.End();
+}
+
+void JsonEntryPoint(TJsonWriter& Json, const TTableSource& Table) {
+    Json.Key("entryPoint");
     if (!Table.Entry) {
-        Out += "null";
+        Json.Null();
         return;
     }
-    const TDmiEntryPoint& ep = *Table.Entry;
+    const TTableEntryPoint& ep = *Table.Entry;
     static constexpr const char* kAnchors[] = {"_SM3_", "_SM_", "_DMI_"};
-    Out += "{\"anchor\":\"";
-    Out += kAnchors[static_cast<int>(ep.Anchor)];
-    Out += "\",\"version\":\"" + VersionText(ep) + "\"";
-    Out += ",\"major\":" + std::to_string(ep.Major) + ",\"minor\":" + std::to_string(ep.Minor) +
-           ",\"docRevision\":" + std::to_string(ep.DocRevision);
-    const std::string address = std::to_string(ep.TableAddress);
-    Out += ",\"tableAddress\":" + address + ",\"tableAddressString\":\"" + address + "\"";
-    Out += ",\"tableLength\":" + std::to_string(ep.TableLength);
-    if (Table.AnnouncedCount) Out += ",\"structureCount\":" + std::to_string(*Table.AnnouncedCount);
-    Out += '}';
+    Json.BeginObject().Key("anchor").String(kAnchors[static_cast<int>(ep.Anchor)]);
+    Json.Key("version").String(VersionText(ep));
+    Json.Key("major").Unsigned(ep.Major).Key("minor").Unsigned(ep.Minor).Key("docRevision").Unsigned(ep.DocRevision);
+    Json.NumberWithText("tableAddress", ep.TableAddress);
+    Json.Key("tableLength").Unsigned(ep.TableLength);
+    if (Table.AnnouncedCount) Json.Key("structureCount").Unsigned(*Table.AnnouncedCount);
+    Json.End();
 }
 
 // The walk's health as facts: why it ended, what was announced and found.
-void JsonHealth(std::string& Out, const d::TTableHealth& H) {
+void JsonHealth(TJsonWriter& Json, const d::TTableHealth& H) {
     static constexpr const char* kStops[] = {"none", "tableEnd", "endOfTable", "countReached", "badLength",
                                              "truncated"};
-    Out += ",\"health\":{\"stop\":\"";
-    Out += kStops[static_cast<int>(H.Stop)];
-    Out += "\",\"structures\":" + std::to_string(H.Structures);
-    if (H.AnnouncedCount) Out += ",\"announcedCount\":" + std::to_string(*H.AnnouncedCount);
-    Out += ",\"announcedLength\":" + std::to_string(H.AnnouncedLength);
-    Out += ",\"occupiedLength\":" + std::to_string(H.OccupiedLength);
-    Out += std::string(",\"countMismatch\":") + (H.CountMismatch ? "true" : "false");
-    Out += std::string(",\"lengthMismatch\":") + (H.LengthMismatch ? "true" : "false");
+    Json.Key("health").BeginObject().Key("stop").String(kStops[static_cast<int>(H.Stop)]);
+    Json.Key("structures").Unsigned(H.Structures);
+    if (H.AnnouncedCount) Json.Key("announcedCount").Unsigned(*H.AnnouncedCount);
+    Json.Key("announcedLength").Unsigned(H.AnnouncedLength);
+    Json.Key("occupiedLength").Unsigned(H.OccupiedLength);
+    Json.Key("countMismatch").Bool(H.CountMismatch).Key("lengthMismatch").Bool(H.LengthMismatch);
     if (H.Stop == d::TWalkStop::BadLength)
-        Out += ",\"badLength\":" + std::to_string(H.BadLength) + ",\"badLengthOffset\":" +
-               std::to_string(H.BadLengthOffset);
-    Out += '}';
+        Json.Key("badLength").Unsigned(H.BadLength).Key("badLengthOffset").Unsigned(H.BadLengthOffset);
+    Json.End();
 }
 
-void JsonLines(std::string& Out, std::string_view Key, const std::vector<std::string>& Lines) {
-    Out += ",\"";
-    Out += Key;
-    Out += "\":[";
-    for (size_t i = 0; i < Lines.size(); ++i) {
-        if (i) Out += ',';
-        Json(Out, Lines[i]);
-    }
-    Out += ']';
+void JsonLines(TJsonWriter& Json, std::string_view Key, const std::vector<std::string>& Lines) {
+    Json.Key(Key).BeginArray();
+    for (const std::string& line : Lines) Json.String(line);
+    Json.End();
+}
+
+// The messages the text form writes on the error stream before the structures.
+std::vector<std::string> LeadingWarnings(const TTableSource& Table) {
+    std::vector<std::string> out;
+    if (Table.Entry && Table.Entry->Fixup) out.push_back(*Table.Entry->Fixup);
+    return out;
 }
 
 // dmidecode's header: the source, the version, the announced size and the
 // table's address (not with -t), then a blank line. The version fixup goes to
 // Err. False when there is no entry point.
-bool WriteHeader(const TDmiTable& Table, bool Filtered, std::string& Out, std::ostream& Err) {
-    Out += "# nimra-smbios ";
-    Out += kVersion;
+bool WriteHeader(std::string_view Tool, const TTableSource& Table, bool Filtered, std::string& Out,
+                 std::ostream& Err) {
+    Out += "# ";
+    Out += Tool;
     Out += '\n';
-    Out += Table.SourceLine;
-    Out += '\n';
+    AppendLine(Out, Table.SourceLine);
     if (!Table.Entry) {
         Out += "# No SMBIOS nor DMI entry point found, sorry.\n";
         return false;
     }
-    const TDmiEntryPoint& ep = *Table.Entry;
+    const TTableEntryPoint& ep = *Table.Entry;
     if (ep.Fixup) Err << *ep.Fixup << '\n';
     Out += (ep.Anchor == TAnchor::DMI ? "Legacy DMI " : "SMBIOS ") + VersionText(ep) + " present.\n";
     if (ep.Anchor == TAnchor::SM3 && (ep.Major > 3 || (ep.Major == 3 && ep.Minor > 8)))
@@ -117,19 +114,16 @@ bool WriteHeader(const TDmiTable& Table, bool Filtered, std::string& Out, std::o
             Out += Format("%llu structures occupying %llu bytes.\n", *Table.AnnouncedCount, ep.TableLength);
         if (Table.ShowAddress) Out += Format("Table at 0x%08llX.\n", ep.TableAddress);
     }
-    for (const std::string& note : Table.Notes) Out += note + '\n';
+    for (const std::string& note : Table.Notes) AppendLine(Out, note);
     Out += '\n';
     return true;
 }
 
 void AppendHexLines(std::string& Out, std::span<const uint8_t> Bytes, std::string_view Indent) {
-    for (size_t i = 0; i < Bytes.size(); ++i) {
-        if (i % 16 == 0) Out += Indent;
-        else Out += ' ';
-        char hex[4];
-        std::snprintf(hex, sizeof hex, "%02X", Bytes[i]);
-        Out += hex;
-        if (i % 16 == 15 || i + 1 == Bytes.size()) Out += '\n';
+    for (const std::string& line : d::HexLines(Bytes)) {
+        Out += Indent;
+        Out += line;
+        Out += '\n';
     }
 }
 
@@ -147,6 +141,7 @@ std::vector<std::span<const uint8_t>> StringsOf(const d::TRawStructure& S) {
     return out;
 }
 
+// A table string as dmidecode prints it: controls and bytes above 7Eh as '.'.
 std::string Printable(std::span<const uint8_t> Bytes) {
     std::string s;
     for (uint8_t b : Bytes) {
@@ -161,25 +156,7 @@ void HandleLine(std::string& Out, uint16_t Handle, uint8_t Type, uint8_t Length)
 }
 
 // -u: header and data as hex, then every string as hex and as text.
-void RenderRaw(const d::TRawStructure& S, bool Json, std::string& Out) {
-    if (Json) {
-        Out += Format("{\"handle\":%llu,\"handleHex\":\"0x%04llX\",\"type\":%llu", S.Handle(), S.Handle(), S.Type());
-        Out += Format(",\"length\":%llu,\"offset\":%llu,\"data\":\"", S.Length(), S.Offset);
-        for (size_t i = 0; i < S.Formatted.size(); ++i) {
-            if (i) Out += ' ';
-            Out += Format("%02llX", S.Formatted[i]);
-        }
-        Out += "\",\"strings\":[";
-        bool first = true;
-        for (const auto& string : StringsOf(S)) {
-            if (!first) Out += ',';
-            first = false;
-            const auto text = string.first(string.size() - (string.back() == 0 ? 1 : 0));
-            d::AppendJsonString(Out, std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
-        }
-        Out += "]}";
-        return;
-    }
+void RawText(const d::TRawStructure& S, std::string& Out) {
     HandleLine(Out, S.Handle(), S.Type(), S.Length());
     Out += "\tHeader and Data:\n";
     AppendHexLines(Out, S.Formatted, "\t\t");
@@ -194,20 +171,31 @@ void RenderRaw(const d::TRawStructure& S, bool Json, std::string& Out) {
     Out += '\n';
 }
 
-// True when the layer has no description of the structure (its raw form).
-bool Undescribed(const d::TStructure& S) {
-    if (S.Sections.size() != 1) return false;
-    const d::TSection& section = S.Sections.front();
-    return !section.Fields.empty() && section.Fields.front().Name == "Header and Data" &&
-           (section.Title == "Unknown Type" || section.Title == "OEM-specific Type");
+void RawJson(const d::TRawStructure& S, TJsonWriter& Json) {
+    std::string handle;
+    AppendHex(handle, S.Handle(), 4);
+    Json.BeginObject().Key("handle").Unsigned(S.Handle()).Key("handleHex").String(handle);
+    Json.Key("type").Unsigned(S.Type()).Key("length").Unsigned(S.Length()).Key("offset").Unsigned(S.Offset);
+    std::string data;
+    for (const std::string& line : d::HexLines(S.Formatted)) {
+        if (!data.empty()) data += ' ';
+        data += line;
+    }
+    Json.Key("data").String(data);
+    Json.Key("strings").BeginArray();
+    for (const auto& string : StringsOf(S)) {
+        const auto text = string.first(string.size() - (string.back() == 0 ? 1 : 0));
+        Json.String(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+    }
+    Json.End().End();
 }
 
 // The walk as dmidecode does it: the announced number of structures when the
 // entry point gives one, else up to the end-of-table structure.
-class TDmiWalk {
+class TLayoutWalk {
 public:
     // Quiet: the system's maker as quiet output finds it (see IdentifySystem).
-    explicit TDmiWalk(const TDmiTable& Table, bool Quiet = false)
+    explicit TLayoutWalk(const TTableSource& Table, bool Quiet = false)
         : FDescriber(Table.Table, Table.AnnouncedCount, Quiet) {}
 
     std::optional<d::TRawStructure> Next() { return FDescriber.NextRaw(); }
@@ -227,7 +215,7 @@ void DropQuietFields(d::TStructure& S) {
         });
 }
 
-bool Shown(const TViewOptions& O, const d::TRawStructure& S) {
+bool Shown(const TLayoutOptions& O, const d::TRawStructure& S) {
     if (O.Types && !O.Types->test(S.Type())) return false;
     if (O.Handle && *O.Handle != S.Handle()) return false;
     if (O.Quiet && (S.Type() == 126 || S.Type() == 127)) return false;
@@ -236,40 +224,46 @@ bool Shown(const TViewOptions& O, const d::TRawStructure& S) {
 
 }  // namespace
 
-bool WriteDescription(const TDmiTable& Table, const TViewOptions& O, TOutputSink& Out, std::ostream& Err) {
+bool WriteDescription(const TTableSource& Table, const TLayoutOptions& O, TOutputSink& Out, std::ostream& Err) {
     std::string& out = Out.Text();
+    TJsonWriter json(out);
+    std::vector<std::string> notices;  // said on Err as the structures come
     if (O.Json) {
-        JsonStart(out, Table);
-        JsonEntryPoint(out, Table);
-        JsonLines(out, "notes", Table.Notes);
-        out += ",\"structures\":[";
+        JsonStart(json, O.Tool, Table);
+        JsonEntryPoint(json, Table);
+        JsonLines(json, "notes", Table.Notes);
+        json.Key("structures").BeginArray();
+        if (!O.Quiet) notices = LeadingWarnings(Table);
     } else if (!O.Quiet) {
-        if (!WriteHeader(Table, O.Types.has_value(), out, Err)) return false;
+        if (!WriteHeader(O.Tool, Table, O.Types.has_value(), out, Err)) return false;
     }
     if (!Table.Entry) {
-        if (O.Json) out += "],\"warnings\":[\"No SMBIOS nor DMI entry point found, sorry.\"]}\n";
+        if (O.Json) {
+            json.End();
+            JsonLines(json, "warnings", {"No SMBIOS nor DMI entry point found, sorry."});
+            json.End();
+            out += '\n';
+        }
         return false;
     }
-    TDmiWalk walk(Table, O.Quiet);
-    bool first = true;
-    std::string piece;
-    std::vector<std::string> notices;  // said on Err as the structures come
+    TLayoutWalk walk(Table, O.Quiet);
+    std::string& piece = out;  // text is appended directly; JSON goes through the writer
     while (auto s = walk.Next()) {
         // Quiet output ends at the end-of-table structure, whatever the count.
         if (O.Quiet && s->Type() == 127) break;
         // Every structure is described, so the context follows the table.
         const bool shown = Shown(O, *s);
-        piece.clear();
         if (!shown) {
             // A structure cut off by the table's end leaves a blank line even unshown.
-            if (s->Truncated && !O.Json) piece = "\n";
+            if (s->Truncated && !O.Json) piece += '\n';
             else if (s->Type() == 1) walk.Describe(*s);
         } else if (s->Truncated && O.Quiet && !O.Json) {
             // Quiet, a cut-off structure is a blank line, after its handle line in -u.
             if (O.RawDump) HandleLine(piece, s->Handle(), s->Type(), s->Length());
             piece += '\n';
         } else if (O.RawDump && !s->Truncated) {
-            RenderRaw(*s, O.Json, piece);
+            if (O.Json) RawJson(*s, json);
+            else RawText(*s, piece);
             // A fixed-up length is said here too, the structure shown raw.
             if (s->LengthFixed && !O.Quiet)
                 notices.push_back("Invalid entry length (" + std::to_string(s->Length()) + "). Fixed up to " +
@@ -277,36 +271,37 @@ bool WriteDescription(const TDmiTable& Table, const TViewOptions& O, TOutputSink
         } else {
             d::TStructure described = walk.Describe(*s);
             // Quiet decoded output has no undescribed or additional-information structures.
-            if (O.Quiet && (Undescribed(described) || s->Type() == 40)) continue;
+            if (O.Quiet && (described.Undescribed || s->Type() == 40)) continue;
             if (O.Quiet) DropQuietFields(described);
             for (const auto& notice : described.Notices)
                 if (!O.Quiet || notice.EvenWhenQuiet) notices.push_back(notice.Text);
             if (O.Json) {
-                d::RenderJson(described, piece);
+                RenderJson(described, json);
+            } else if (O.Quiet) {
+                std::string text;
+                RenderText(described, text);
+                piece.append(text, text.find('\n') + 1);
             } else {
-                d::RenderText(described, piece);
-                if (O.Quiet) piece.erase(0, piece.find('\n') + 1);
+                RenderText(described, piece);
             }
         }
-        if (piece.empty()) continue;
-        if (O.Json && !first) out += ',';
-        first = false;
-        out += piece;
         Out.Drain();
     }
     const d::TTableHealth& health = walk.Health();
     const std::string warnings = O.Quiet ? std::string() : d::HealthText(health);
     if (O.Json) {
-        out += "],\"decodedStructures\":" + std::to_string(health.Structures);
-        out += ",\"structuresLength\":" + std::to_string(health.OccupiedLength);
-        JsonHealth(out, health);
+        json.End();
+        json.Key("decodedStructures").Unsigned(health.Structures);
+        json.Key("structuresLength").Unsigned(health.OccupiedLength);
+        JsonHealth(json, health);
         for (size_t at = 0; at < warnings.size();) {
             const size_t nl = warnings.find('\n', at);
             if (nl > at) notices.push_back(warnings.substr(at, nl - at));
             at = nl + 1;
         }
-        JsonLines(out, "warnings", notices);
-        out += "}\n";
+        JsonLines(json, "warnings", notices);
+        json.End();
+        out += '\n';
     } else if (!warnings.empty() || !notices.empty()) {
         Out.Flush();  // the structures before the warnings, as on a terminal
         for (const std::string& notice : notices) Err << notice << '\n';
@@ -315,50 +310,53 @@ bool WriteDescription(const TDmiTable& Table, const TViewOptions& O, TOutputSink
     return true;
 }
 
-void WriteStringValues(const TDmiTable& Table, const TStringKeyword& Keyword, bool Json, TOutputSink& Out) {
+void WriteStringValues(const TTableSource& Table, std::string_view Tool, std::string_view Keyword, uint8_t Type,
+                       std::string_view Field, bool Json, TOutputSink& Out) {
     std::string& out = Out.Text();
+    TJsonWriter json(out);
     if (Json) {
-        JsonStart(out, Table);
-        out += ",\"keyword\":";
-        d::AppendJsonString(out, Keyword.Keyword);
-        out += ",\"values\":[";
+        JsonStart(json, Tool, Table);
+        json.Key("keyword").String(Keyword).Key("values").BeginArray();
     }
-    bool first = true;
     if (Table.Entry) {
-        TDmiWalk walk(Table);
+        TLayoutWalk walk(Table);
         while (auto s = walk.Next()) {
             if (s->Type() == 127) break;
             if (s->Truncated && !Json) out += '\n';  // as after any cut-off structure
-            if (s->Type() != Keyword.Type && s->Type() != 1) continue;
+            if (s->Type() != Type && s->Type() != 1) continue;
             const d::TStructure described = walk.Describe(*s);
-            if (s->Type() != Keyword.Type) continue;
-            const d::TField* field = described.Find(Keyword.Field);
+            if (s->Type() != Type) continue;
+            const d::TField* field = described.Find(Field);
             if (!field) continue;
             if (Json) {
-                if (!first) out += ',';
-                d::AppendJsonString(out, field->Text);
+                json.String(field->Text);
             } else {
                 out += field->Text;
                 out += '\n';
             }
-            first = false;
             Out.Drain();
         }
     }
-    if (Json) out += "]}\n";
+    if (Json) {
+        json.End().End();
+        out += '\n';
+    }
 }
 
-void WriteOemString(const TDmiTable& Table, uint8_t Number, bool Count, bool Json, TOutputSink& Out,
-                    std::ostream& Err) {
+void WriteOemString(const TTableSource& Table, std::string_view Tool, uint8_t Number, bool Count, bool Json,
+                    TOutputSink& Out, std::ostream& Err) {
     std::string& out = Out.Text();
+    TJsonWriter json(out);
     if (Json) {
-        JsonStart(out, Table);
-        out += Count ? ",\"oemString\":\"count\"" : ",\"oemString\":" + std::to_string(Number);
-        out += ",\"values\":[";
+        JsonStart(json, Tool, Table);
+        json.Key("oemString");
+        if (Count) json.String("count");
+        else json.Unsigned(Number);
+        json.Key("values").BeginArray();
     }
-    bool first = true;
+    std::vector<std::string> warnings;
     if (Table.Entry) {
-        TDmiWalk walk(Table);
+        TLayoutWalk walk(Table);
         while (auto s = walk.Next()) {
             if (s->Type() == 127) break;
             if (s->Truncated && !Json) out += '\n';  // as after any cut-off structure
@@ -370,24 +368,35 @@ void WriteOemString(const TDmiTable& Table, uint8_t Number, bool Count, bool Jso
             } else if (Number <= s->Formatted[4] && Number <= strings.size()) {
                 value = Printable(strings[Number - 1]);
             } else {
-                if (!Json) Err << "No OEM string number " << unsigned{Number} << '\n';
+                const std::string warning = "No OEM string number " + std::to_string(Number);
+                if (Json) warnings.push_back(warning);
+                else Err << warning << '\n';
                 continue;
             }
-            if (Json) {
-                if (!first) out += ',';
-                d::AppendJsonString(out, value);
-            } else {
-                out += value + '\n';
-            }
-            first = false;
+            if (Json) json.String(value);
+            else out += value + '\n';
         }
     }
-    if (Json) out += "]}\n";
+    if (Json) {
+        json.End();
+        if (!warnings.empty()) JsonLines(json, "warnings", warnings);
+        json.End();
+        out += '\n';
+    }
 }
 
-std::vector<uint8_t> DumpBinBytes(const TDmiTable& Table) {
+namespace {
+
+// A 2.x entry point records the table's length in 16 bits.
+bool NeedsLongEntryPoint(const TTableSource& Table) {
+    return Table.Entry && Table.Entry->Anchor != TAnchor::SM3 && Table.Table.Bytes.size() > 0xFFFF;
+}
+
+}  // namespace
+
+std::vector<uint8_t> DumpBinBytes(const TTableSource& Table) {
     std::vector<uint8_t> entry;
-    const TDmiEntryPoint& ep = *Table.Entry;
+    const TTableEntryPoint& ep = *Table.Entry;
     const auto table = Table.Table.Bytes;
     const auto sum = [&](size_t From, size_t Count, size_t At) {
         entry[At] = 0;
@@ -398,10 +407,13 @@ std::vector<uint8_t> DumpBinBytes(const TDmiTable& Table) {
     const auto put = [&](size_t At, uint64_t Value, int Bytes) {
         for (int i = 0; i < Bytes; ++i) entry[At + i] = static_cast<uint8_t>(Value >> (8 * i));
     };
-    if (!ep.Bytes.empty()) {
+    const bool longTable = NeedsLongEntryPoint(Table);
+    const TAnchor anchor = longTable ? TAnchor::SM3 : ep.Anchor;
+    if (!ep.Bytes.empty() && !longTable) {
         entry = ep.Bytes;
-    } else if (ep.Anchor == TAnchor::SM3) {
-        // A source without an entry point: the one dmidecode would have read.
+    } else if (anchor == TAnchor::SM3) {
+        // A source without an entry point (or a 2.x table too long for one):
+        // the one dmidecode would have read.
         entry.assign(0x18, 0);
         std::memcpy(entry.data(), "_SM3_", 5);
         entry[6] = 0x18, entry[7] = ep.Major, entry[8] = ep.Minor, entry[9] = ep.DocRevision, entry[0x0A] = 1;
@@ -415,7 +427,7 @@ std::vector<uint8_t> DumpBinBytes(const TDmiTable& Table) {
         put(0x1C, Table.AnnouncedCount.value_or(0), 2);
         entry[0x1E] = static_cast<uint8_t>(ep.Major << 4 | (ep.Minor & 0x0F));
     }
-    switch (ep.Anchor) {
+    switch (anchor) {
         case TAnchor::SM3:
             put(0x10, 0x20, 8);
             sum(0, entry[6], 5);
@@ -436,36 +448,53 @@ std::vector<uint8_t> DumpBinBytes(const TDmiTable& Table) {
     return out;
 }
 
-void WriteDumpBin(const TDmiTable& Table, const std::string& Path, bool Quiet, bool Json, TOutputSink& Out) {
+void WriteDumpBin(const TTableSource& Table, std::string_view Tool, const std::string& Path, bool Quiet, bool Json,
+                  TOutputSink& Out) {
     std::string& out = Out.Text();
+    TJsonWriter json(out);
     std::ostringstream ignored;
     if (Json) {
-        JsonStart(out, Table);
-        JsonEntryPoint(out, Table);
-    } else if (!Quiet && !WriteHeader(Table, false, out, ignored)) {
+        JsonStart(json, Tool, Table);
+        JsonEntryPoint(json, Table);
+    } else if (!Quiet && !WriteHeader(Tool, Table, false, out, ignored)) {
         return;
     }
     if (!Table.Entry) {
-        if (Json) out += ",\"dumpBin\":null}\n";
+        if (Json) {
+            json.Key("dumpBin").Null().End();
+            out += '\n';
+        }
         return;
     }
     const std::vector<uint8_t> bytes = DumpBinBytes(Table);
     {
         std::ofstream file(std::filesystem::path(Utf8ToUtf16(Path)), std::ios::binary | std::ios::trunc);
         file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!file.flush()) throw usmbios::EFileCreateError("Cannot create file \"" + Path + "\"");
+        if (!file.flush()) throw EFileCreateError("Cannot create file \"" + Path + "\"");
     }
     const size_t tableBytes = bytes.size() - 0x20;
-    const size_t entryBytes = Table.Entry->Bytes.empty() ? (Table.Entry->Anchor == TAnchor::SM3 ? 0x18 : 0x1F)
-                                                         : Table.Entry->Bytes.size();
+    const bool longTable = NeedsLongEntryPoint(Table);
+    const size_t entryBytes = longTable || Table.Entry->Bytes.empty()
+                                  ? (longTable || Table.Entry->Anchor == TAnchor::SM3 ? 0x18 : 0x1F)
+                                  : Table.Entry->Bytes.size();
+    std::vector<std::string> notes = Table.Notes;
+    if (longTable)
+        notes.push_back("# " + std::to_string(tableBytes) +
+                        " bytes are more than an SMBIOS 2.x entry point can record: writing an SMBIOS 3.x "
+                        "entry point.");
     if (Json) {
-        out += ",\"dumpBin\":{\"path\":";
-        d::AppendJsonString(out, Path);
-        out += ",\"tableBytes\":" + std::to_string(tableBytes) + ",\"entryPointBytes\":" + std::to_string(entryBytes) + "}}\n";
+        if (!notes.empty()) JsonLines(json, "notes", notes);
+        json.Key("dumpBin").BeginObject().Key("path").String(Path);
+        json.Key("tableBytes").Unsigned(tableBytes).Key("entryPointBytes").Unsigned(entryBytes).End();
+        json.End();
+        out += '\n';
     } else if (!Quiet) {
-        out += "# Writing " + std::to_string(tableBytes) + " bytes to " + Path + ".\n";
-        out += "# Writing " + std::to_string(entryBytes) + " bytes to " + Path + ".\n";
+        if (longTable) AppendLine(out, notes.back());
+        for (const size_t count : {tableBytes, entryBytes}) {
+            std::string line = "# Writing " + std::to_string(count) + " bytes to " + Path + ".";
+            AppendLine(out, line);
+        }
     }
 }
 
-}  // namespace nimra_tool
+}  // namespace usmbios::render

@@ -1,19 +1,26 @@
 #pragma once
 
-// What the tool prints, independent of the form: the table's summary and one
-// view per structure with its fields. Rendered as text or as one JSON document,
-// structure by structure into an output sink, so no renderer holds more than
-// one structure's view.
+// The classes view (--classes, --list, --hash): what the library's information
+// classes give for each structure, the structure list and the fingerprint.
+// Independent of the form: the table's summary and one view per structure with
+// its fields, rendered as text or as one JSON document, structure by structure
+// into an output sink, so no renderer holds more than one structure's view.
+// The views come from one pass over the reader's structure list, each entry
+// matched to its information object by the running count of its type (the
+// k-th structure of a type is element k of its table).
 
+#include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "output_sink.h"
+#include "smbios/render/output_sink.h"
+#include "smbios/smbios.h"
 #include "smbios/sources/table_source.h"
 
-namespace nimra_tool {
+namespace usmbios::render {
 
 struct TField {
     enum class TKind : uint8_t { Text, Code, Signed, Unsigned, Hex, Real, Boolean, List, StringSet };
@@ -79,4 +86,38 @@ void RenderListJson(TOutputSink& Out, const TTableSummary& Summary, TSequence<TL
 void RenderHashText(TOutputSink& Out, const THashResult& Hash);
 void RenderHashJson(TOutputSink& Out, const TTableSummary& Summary, const THashResult& Hash);
 
-}  // namespace nimra_tool
+
+// Types to show; all set means every type.
+using TTypeFilter = std::bitset<256>;
+
+// The structures of Reader in table order, narrowed to Types, one view at a
+// time with its decoded fields. Reader must outlive the sequence.
+class TStructureViews : public TSequence<TStructureView> {
+public:
+    TStructureViews(const usmbios::TSMBios& Reader, const TTypeFilter& Types);
+    bool Next(TStructureView& View) override;
+
+private:
+    const usmbios::TSMBios& FReader;
+    TTypeFilter FTypes;
+    size_t FNext = 0;
+    std::array<uint32_t, 256> FSeen{};  // structures of each type passed so far
+};
+
+// The same structures as list entries.
+class TListEntries : public TSequence<TListEntry> {
+public:
+    TListEntries(const usmbios::TSMBios& Reader, const TTypeFilter& Types);
+    bool Next(TListEntry& Entry) override;
+
+private:
+    const usmbios::TSMBios& FReader;
+    TTypeFilter FTypes;
+    size_t FNext = 0;
+};
+
+// The string set of the structure at Offset as stored (strings separated by
+// NULs, without the terminating empty string), bounded by the block's end.
+std::string_view StructureStringSet(const usmbios::TSMBios& Reader, int32_t Offset);
+
+}  // namespace usmbios::render

@@ -1,10 +1,10 @@
-#include "text.h"
+#include "smbios/render/escape.h"
 
 #include <charconv>
 
 #include "base/utf.h"
 
-namespace nimra_tool {
+namespace usmbios::render {
 
 namespace {
 
@@ -18,37 +18,19 @@ constexpr char16_t kCp1252High[32] = {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
+void AppendByteEscape(std::string& Out, std::string_view Prefix, uint32_t Byte) {
+    Out += Prefix;
+    Out += kHexDigits[(Byte >> 4) & 15];
+    Out += kHexDigits[Byte & 15];
+}
+
 }  // namespace
 
-std::string AnsiToUtf8(std::string_view Bytes) {
-    std::string out;
-    out.reserve(Bytes.size());
-    for (const char c : Bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            out += c;
-        } else if (b < 0xA0 && kCp1252High[b - 0x80] != 0) {
-            usmbios::AppendUtf8(out, kCp1252High[b - 0x80]);
-        } else {
-            usmbios::AppendUtf8(out, b);
-        }
-    }
-    return out;
-}
-
-std::string Utf16ToUtf8(std::u16string_view Text) { return usmbios::Utf16ToUtf8(Text); }
-
-std::u16string Utf8ToUtf16(std::string_view Text) { return usmbios::Utf8ToUtf16(Text); }
-
-size_t DecodeUtf8(std::string_view Text, size_t At, char32_t& CodePoint) {
-    return usmbios::DecodeUtf8(Text, At, CodePoint);
-}
-
-void AppendJsonEscaped(std::string& Out, std::string_view Utf8) {
-    for (size_t i = 0; i < Utf8.size();) {
+void AppendJsonEscaped(std::string& Out, std::string_view Bytes) {
+    for (size_t i = 0; i < Bytes.size();) {
         char32_t cp = 0;
-        const size_t n = DecodeUtf8(Utf8, i, cp);
-        if (n == 0) {  // not UTF-8 (a file name's raw bytes): JSON cannot carry it
+        const size_t n = DecodeUtf8(Bytes, i, cp);
+        if (n == 0) {  // not UTF-8: JSON cannot carry the byte
             Out += "\\ufffd";
             ++i;
             continue;
@@ -60,42 +42,53 @@ void AppendJsonEscaped(std::string& Out, std::string_view Utf8) {
             case '\r': Out += "\\r"; break;
             case '\t': Out += "\\t"; break;
             default:
-                if (cp < 0x20 || cp == 0x7F) {
-                    Out += "\\u00";
-                    Out += kHexDigits[cp >> 4];
-                    Out += kHexDigits[cp & 15];
-                } else {
-                    Out.append(Utf8, i, n);
-                }
+                if (cp < 0x20 || cp == 0x7F) AppendByteEscape(Out, "\\u00", cp);
+                else Out.append(Bytes, i, n);
         }
         i += n;
     }
 }
 
-void AppendJsonString(std::string& Out, std::string_view Utf8) {
+void AppendJsonString(std::string& Out, std::string_view Bytes) {
     Out += '"';
-    AppendJsonEscaped(Out, Utf8);
+    AppendJsonEscaped(Out, Bytes);
     Out += '"';
 }
 
-void AppendPlainText(std::string& Out, std::string_view Utf8) {
-    for (size_t i = 0; i < Utf8.size();) {
+void AppendPlainText(std::string& Out, std::string_view Bytes) {
+    for (size_t i = 0; i < Bytes.size();) {
         char32_t cp = 0;
-        size_t n = DecodeUtf8(Utf8, i, cp);
+        size_t n = DecodeUtf8(Bytes, i, cp);
         if (n == 0) {  // a byte that is not UTF-8 stands for itself
-            cp = static_cast<unsigned char>(Utf8[i]);
+            cp = static_cast<unsigned char>(Bytes[i]);
             n = 1;
         } else if (cp >= 0x20 && cp != 0x7F && (cp < 0x80 || cp > 0x9F)) {
-            Out.append(Utf8, i, n);
+            Out.append(Bytes, i, n);
             i += n;
             continue;
         }
         // C0, DEL, C1 and stray bytes: a terminal must not act on them.
-        Out += "\\x";
-        Out += kHexDigits[cp >> 4];
-        Out += kHexDigits[cp & 15];
+        AppendByteEscape(Out, "\\x", cp);
         i += n;
     }
+}
+
+std::string PlainText(std::string_view Bytes) {
+    std::string out;
+    AppendPlainText(out, Bytes);
+    return out;
+}
+
+std::string AnsiToUtf8(std::string_view Bytes) {
+    std::string out;
+    out.reserve(Bytes.size());
+    for (const char c : Bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) out += c;
+        else if (b < 0xA0 && kCp1252High[b - 0x80] != 0) AppendUtf8(out, kCp1252High[b - 0x80]);
+        else AppendUtf8(out, b);
+    }
+    return out;
 }
 
 void AppendDecimal(std::string& Out, int64_t Value) {
@@ -128,4 +121,4 @@ void AppendReal(std::string& Out, double Value) {
     Out.append(buffer, r.ptr);
 }
 
-}  // namespace nimra_tool
+}  // namespace usmbios::render

@@ -1,9 +1,9 @@
-#include "output_sink.h"
+#include "smbios/render/output_sink.h"
 
 #include <cerrno>
 #include <system_error>
 
-namespace nimra_tool {
+namespace usmbios::render {
 
 void TOutputSink::Flush() {
     WriteHeld();
@@ -39,4 +39,4 @@ void TStreamSink::FlushBytes() {
     if (!FStream.flush()) throw EOutputError("cannot write the output");
 }
 
-}  // namespace nimra_tool
+}  // namespace usmbios::render

@@ -1,0 +1,126 @@
+#include "smbios/render/json_writer.h"
+
+#include <cmath>
+
+#include "smbios/render/escape.h"
+
+namespace usmbios::render {
+
+void TJsonWriter::BeforeValue() {
+    if (FAfterKey) {
+        FAfterKey = false;
+        return;
+    }
+    if (!FLevels.empty()) {
+        TLevel& level = FLevels.back();
+        if (level.Any) FOut += ',';
+        if (FBreakSet) FOut += FBreak;
+        else if (level.Any && FStyle == TStyle::Spaced) FOut += ' ';
+        level.Any = true;
+    }
+    FBreakSet = false;
+}
+
+TJsonWriter& TJsonWriter::Open(char Open, char Close) {
+    BeforeValue();
+    FOut += Open;
+    FLevels.push_back({Close});
+    return *this;
+}
+
+TJsonWriter& TJsonWriter::BeginObject() { return Open('{', '}'); }
+
+TJsonWriter& TJsonWriter::BeginArray() { return Open('[', ']'); }
+
+TJsonWriter& TJsonWriter::End() {
+    if (FBreakSet) FOut += FBreak;
+    FBreakSet = false;
+    if (!FLevels.empty()) {
+        FOut += FLevels.back().Close;
+        FLevels.pop_back();
+    }
+    return *this;
+}
+
+TJsonWriter& TJsonWriter::Key(std::string_view Name) {
+    BeforeValue();
+    AppendJsonString(FOut, Name);
+    FOut += FStyle == TStyle::Spaced ? ": " : ":";
+    FAfterKey = true;
+    return *this;
+}
+
+TJsonWriter& TJsonWriter::String(std::string_view Bytes) {
+    BeforeValue();
+    AppendJsonString(FOut, Bytes);
+    return *this;
+}
+
+TJsonWriter& TJsonWriter::Unsigned(uint64_t Value) {
+    BeforeValue();
+    AppendUnsigned(FOut, Value);
+    return *this;
+}
+
+TJsonWriter& TJsonWriter::Signed(int64_t Value) {
+    BeforeValue();
+    AppendDecimal(FOut, Value);
+    return *this;
+}
+
+TJsonWriter& TJsonWriter::Real(double Value) {
+    BeforeValue();
+    if (std::isfinite(Value)) AppendReal(FOut, Value);
+    else FOut += "null";
+    return *this;
+}
+
+TJsonWriter& TJsonWriter::Bool(bool Value) {
+    BeforeValue();
+    FOut += Value ? "true" : "false";
+    return *this;
+}
+
+TJsonWriter& TJsonWriter::Null() {
+    BeforeValue();
+    FOut += "null";
+    return *this;
+}
+
+TJsonWriter& TJsonWriter::NumberWithText(std::string_view Name, uint64_t Value) {
+    std::string decimal;
+    AppendUnsigned(decimal, Value);
+    Key(Name).Unsigned(Value);
+    return Key(std::string(Name) + "String").String(decimal);
+}
+
+TJsonWriter& TJsonWriter::NumberWithText(std::string_view Name, int64_t Value) {
+    std::string decimal;
+    AppendDecimal(decimal, Value);
+    Key(Name).Signed(Value);
+    return Key(std::string(Name) + "String").String(decimal);
+}
+
+TJsonWriter& TJsonWriter::StringBegin() {
+    BeforeValue();
+    FOut += '"';
+    return *this;
+}
+
+TJsonWriter& TJsonWriter::StringPiece(std::string_view Bytes) {
+    AppendJsonEscaped(FOut, Bytes);
+    return *this;
+}
+
+TJsonWriter& TJsonWriter::StringEnd() {
+    FOut += '"';
+    return *this;
+}
+
+TJsonWriter& TJsonWriter::Break(std::string_view Whitespace) {
+    FBreak = Whitespace;
+    FBreakSet = true;
+    return *this;
+}
+
+}  // namespace usmbios::render

@@ -1,0 +1,168 @@
+#include "smbios/render/reports.h"
+
+#include "smbios/render/escape.h"
+#include "smbios/render/json_writer.h"
+
+namespace usmbios::render {
+
+namespace {
+
+using usmbios::identity::TComponent;
+
+void Plain(std::string& Out, std::string_view TableText) { AppendPlainText(Out, AnsiToUtf8(TableText)); }
+
+// A table string (Windows-1252) in JSON; null when absent.
+void JsonOptional(TJsonWriter& Json, const std::optional<std::string>& Value) {
+    if (Value) Json.String(AnsiToUtf8(*Value));
+    else Json.Null();
+}
+
+}  // namespace
+
+void WriteIdentity(const usmbios::identity::TIdentity& Id, bool Json, TOutputSink& Out) {
+    std::string& out = Out.Text();
+    if (Json) {
+        TJsonWriter json(out, TJsonWriter::TStyle::Spaced);
+        json.BeginObject();
+        json.Break("\n  ").Key("uuid");
+        JsonOptional(json, Id.Uuid);
+        json.Break("\n  ").Key("machineId");
+        JsonOptional(json, Id.MachineId);
+        json.Break("\n  ").Key("machineIdReason");
+        JsonOptional(json, Id.MachineId ? std::nullopt : std::optional(Id.NoMachineIdReason));
+        json.Break("\n  ").Key("virtualMachine");
+        JsonOptional(json, Id.VirtualMachine);
+        json.Break("\n  ").Key("components").BeginArray();
+        for (const TComponent& c : Id.Components) {
+            json.Break("\n    ").BeginObject().Key("name").String(c.Name).Key("value");
+            JsonOptional(json, c.Verdict == usmbios::identity::TVerdict::Absent ? std::nullopt : std::optional(c.Value));
+            json.Key("usable").Bool(c.Usable()).Key("reason");
+            if (c.Usable()) json.Null();
+            else json.String(usmbios::identity::VerdictText(c.Verdict));
+            json.Key("stable").Bool(c.Stable).End();
+            Out.Drain();
+        }
+        json.Break("\n  ").End().Break("\n").End();
+        out += '\n';
+        return;
+    }
+    out += "Machine ID: ";
+    if (Id.MachineId) out += *Id.MachineId;
+    else out += "none (" + Id.NoMachineIdReason + ")";
+    out += "\nUUID: ";
+    if (Id.Uuid) Plain(out, *Id.Uuid);
+    else out += "none";
+    out += "\nVirtual machine: ";
+    if (Id.VirtualMachine) out += *Id.VirtualMachine;
+    else out += "none detected";
+    out += "\n\nComponents (* the machine ID is computed over these):\n";
+    for (const TComponent& c : Id.Components) {
+        out += c.Stable ? "  * " : "    ";
+        out += c.Name;
+        out += ": ";
+        if (c.Verdict == usmbios::identity::TVerdict::Absent) out += "-";
+        else Plain(out, c.Value);
+        out += " (";
+        out += usmbios::identity::VerdictText(c.Verdict);
+        out += ")\n";
+        Out.Drain();
+    }
+}
+
+void WriteDifference(const nimra_hardware::TDifference& D, bool Json, TOutputSink& Out) {
+    std::string& out = Out.Text();
+    if (Json) {
+        TJsonWriter json(out, TJsonWriter::TStyle::Spaced);
+        const auto entries = [&](std::string_view Key, const std::vector<nimra_hardware::TDifferenceEntry>& List,
+                                 bool Fields) {
+            json.Break("\n  ").Key(Key).BeginArray();
+            for (const auto& e : List) {
+                json.Break("\n    ").BeginObject().Key("type").Unsigned(e.Type).Key("handle").Unsigned(e.Handle);
+                json.Key("name").String(AnsiToUtf8(e.Name));
+                if (Fields) {
+                    json.Key("field").String(e.Field);
+                    json.Key("old").String(AnsiToUtf8(e.Old)).Key("new").String(AnsiToUtf8(e.New));
+                }
+                json.End();
+                Out.Drain();
+            }
+            if (!List.empty()) json.Break("\n  ");
+            json.End();
+        };
+        json.BeginObject();
+        entries("added", D.Added, false);
+        entries("removed", D.Removed, false);
+        entries("changed", D.Changed, true);
+        json.Break("\n  ").Key("fingerprintChanged");
+        if (D.FingerprintChanged) json.Bool(*D.FingerprintChanged);
+        else json.Null();
+        json.Break("\n  ").Key("fingerprintPieces").BeginArray();
+        for (const auto& piece : D.Pieces) json.String(piece.Piece);
+        json.End();
+        json.Break("\n  ").Key("fingerprintFields").BeginArray();
+        for (const auto& piece : D.Pieces)
+            for (const auto& f : piece.Fields) {
+                json.Break("\n    ").BeginObject().Key("piece").String(piece.Piece);
+                json.Key("structure").String(f.Structure).Key("field").String(f.Field);
+                json.Key("old").String(AnsiToUtf8(f.Old)).Key("new").String(AnsiToUtf8(f.New)).End();
+            }
+        if (!json.Empty()) json.Break("\n  ");
+        json.End();
+        json.Break("\n  ").Key("machineIdChanged").Bool(D.MachineIdChanged);
+        json.Break("\n").End();
+        out += '\n';
+        return;
+    }
+    if (!D.Added.empty() || !D.Removed.empty() || !D.Changed.empty()) {
+        for (const auto& e : D.Added) {
+            out += "Added: ";
+            Plain(out, e.Name);
+            out += '\n';
+        }
+        for (const auto& e : D.Removed) {
+            out += "Removed: ";
+            Plain(out, e.Name);
+            out += '\n';
+        }
+        for (const auto& e : D.Changed) {
+            out += "Changed: ";
+            Plain(out, e.Name);
+            out += ": ";
+            Plain(out, e.Field);
+            out += ": ";
+            Plain(out, e.Old.empty() ? std::string("(none)") : e.Old);
+            out += " \xE2\x86\x92 ";
+            Plain(out, e.New.empty() ? std::string("(none)") : e.New);
+            out += '\n';
+            Out.Drain();
+        }
+    } else {
+        out += "No structure differs.\n";
+    }
+    out += "Fingerprint: ";
+    if (!D.FingerprintChanged) out += "not computable for both tables\n";
+    else if (!*D.FingerprintChanged) out += "unchanged\n";
+    else {
+        out += "changed\n";
+        for (const auto& piece : D.Pieces)
+            for (const auto& f : piece.Fields) {
+                out += "  ";
+                out += f.Structure;
+                out += ": ";
+                if (f.Field.empty()) {
+                    out += "bytes past the structure's formatted area (its strings)\n";
+                    continue;
+                }
+                Plain(out, f.Field);
+                out += ' ';
+                Plain(out, f.Old);
+                out += " \xE2\x86\x92 ";
+                Plain(out, f.New);
+                out += '\n';
+            }
+    }
+    out += "Machine ID: ";
+    out += D.MachineIdChanged ? "changed\n" : "unchanged\n";
+}
+
+}  // namespace usmbios::render
