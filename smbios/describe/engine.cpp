@@ -55,12 +55,7 @@ int TView::StringCount() const {
 std::string TView::String(uint8_t Number) const {
     if (Number == 0) return "Not Specified";
     if (Number > StringCount()) return "<BAD INDEX>";
-    std::string s(RawString(Number));
-    for (char& c : s) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u >= 0x7F) c = '.';
-    }
-    return s;
+    return PrintableText(RawString(Number));
 }
 
 void BitItems(const TBitTable& Table, uint64_t Value, std::vector<std::string>& Items) {
@@ -143,8 +138,11 @@ void DescribeRawData(const TView& View, TSection& Section) {
     data.Name = "Header and Data";
     data.Items = HexLines(View.Raw().Formatted);
     Section.Fields.push_back(std::move(data));
+    // The heading comes with any byte in the set's first two, as in the classic
+    // layout: a set that starts with a NUL but goes on has an empty list.
+    const auto set = View.Raw().Strings;
+    if ((set.empty() || set[0] == 0) && (set.size() < 2 || set[1] == 0)) return;
     const int count = View.StringCount();
-    if (count == 0) return;
     TField strings;
     strings.Name = "Strings";
     for (int i = 1; i <= count; ++i) strings.Items.push_back(View.String(static_cast<uint8_t>(i)));

@@ -39,6 +39,15 @@ std::string HexText(uint64_t Value, int Digits) {
     return buf;
 }
 
+std::string PrintableText(std::string_view Bytes) {
+    std::string s(Bytes);
+    for (char& c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u >= 0x7F) c = '.';
+    }
+    return s;
+}
+
 std::string HexBytes(std::span<const uint8_t> Bytes) {
     static constexpr char Digits[] = "0123456789ABCDEF";
     std::string out;

@@ -21,6 +21,11 @@ std::string SizeText(uint64_t Value, unsigned Shift = 0);
 // (saturated at the largest int64) and its Unit to "bytes".
 void SetSize(TField& Field, uint64_t Value, unsigned Shift = 0);
 
+// A table string as the classic layout shows it: every byte outside 20h-7Eh
+// (controls, DEL, bytes of 80h and above) as '.', so no string can act on a
+// terminal or start a line of its own.
+std::string PrintableText(std::string_view Bytes);
+
 // "0x" and Value in upper-case hexadecimal, zero-padded to Digits digits.
 std::string HexText(uint64_t Value, int Digits);
 

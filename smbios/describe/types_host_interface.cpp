@@ -159,7 +159,7 @@ void DescribeRedfish(std::span<const uint8_t> Data, std::vector<TField>& Out) {
         Out.push_back(TextField("Redfish Service Hostname", "<OUT OF SPEC>"));
     } else {
         const auto* host = reinterpret_cast<const char*>(&Data[kRedfishFixedPart]);
-        Out.push_back(TextField("Redfish Service Hostname", std::string(host, hostLength)));
+        Out.push_back(TextField("Redfish Service Hostname", PrintableText(std::string_view(host, hostLength))));
         Out.back().EmptyValue = true;
     }
 }

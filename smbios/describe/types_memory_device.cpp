@@ -103,6 +103,7 @@ bool BitLine(const TView& View, const TFieldRow& Row, TField& Field) {
     std::vector<std::string> items;
     BitItems(*Row.Bits, bits, items);
     for (const std::string& item : items) Field.Text += (Field.Text.empty() ? "" : " ") + item;
+    Field.EmptyValue = true;  // no known bit: "Name: " with nothing after it
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include "base/errors.h"
 #include "base/utf.h"
+#include "smbios/describe/format.h"
 #include "smbios/describe/walk.h"
 #include "smbios/render/escape.h"
 #include "smbios/render/json_writer.h"
@@ -141,14 +142,10 @@ std::vector<std::span<const uint8_t>> StringsOf(const d::TRawStructure& S) {
     return out;
 }
 
-// A table string as dmidecode prints it: controls and bytes above 7Eh as '.'.
+// A string of a set (up to its NUL) as dmidecode prints it.
 std::string Printable(std::span<const uint8_t> Bytes) {
-    std::string s;
-    for (uint8_t b : Bytes) {
-        if (b == 0) break;
-        s += (b < 0x20 || b >= 0x7F) ? '.' : static_cast<char>(b);
-    }
-    return s;
+    const std::string_view text(reinterpret_cast<const char*>(Bytes.data()), Bytes.size());
+    return d::detail::PrintableText(text.substr(0, text.find('\0')));
 }
 
 void HandleLine(std::string& Out, uint16_t Handle, uint8_t Type, uint8_t Length) {
@@ -160,10 +157,12 @@ void RawText(const d::TRawStructure& S, std::string& Out) {
     HandleLine(Out, S.Handle(), S.Type(), S.Length());
     Out += "\tHeader and Data:\n";
     AppendHexLines(Out, S.Formatted, "\t\t");
-    const auto strings = StringsOf(S);
-    if (!strings.empty()) {
+    // The heading comes with any byte in the set's first two, as dmidecode
+    // has it: a set that starts with a NUL but goes on shows an empty list.
+    const auto set = S.Strings;
+    if ((!set.empty() && set[0] != 0) || (set.size() > 1 && set[1] != 0)) {
         Out += "\tStrings:\n";
-        for (const auto& string : strings) {
+        for (const auto& string : StringsOf(S)) {
             AppendHexLines(Out, string, "\t\t");
             Out += "\t\t" + Printable(string) + '\n';
         }
@@ -270,8 +269,9 @@ bool WriteDescription(const TTableSource& Table, const TLayoutOptions& O, TOutpu
                                   std::to_string(s->Formatted.size()) + ".");
         } else {
             d::TStructure described = walk.Describe(*s);
-            // Quiet decoded output has no undescribed or additional-information structures.
-            if (O.Quiet && (described.Undescribed || s->Type() == 40)) continue;
+            // Quiet decoded output has no undescribed or additional-information
+            // structures; one too short for any entry is a blank line, as in dmidecode.
+            if (O.Quiet && (described.Undescribed || (s->Type() == 40 && !described.Sections.empty()))) continue;
             if (O.Quiet) DropQuietFields(described);
             for (const auto& notice : described.Notices)
                 if (!O.Quiet || notice.EvenWhenQuiet) notices.push_back(notice.Text);

@@ -142,12 +142,10 @@ TEST_F(DescribeMemory, DeviceBitLists) {
 }
 
 TEST_F(DescribeMemory, DeviceOnlyReservedOperatingModes) {
-    // The oracle leaves a blank after the colon here; the line carries no text.
+    // Only reserved bits: the oracle's line ends in a blank after the colon, and so does ours.
     const std::string ours = DescribedText(Table({Device(0x29, 2, 0x0040)}), 3, 8, {17});
-    EXPECT_NE(ours.find("\tMemory Operating Mode Capability:\n"), std::string::npos);
-    EXPECT_NE(OracleText(Table({Device(0x29, 2, 0x0040)}), 3, 8, {"-t", "17"})
-                  .find("\tMemory Operating Mode Capability: \n"),
-              std::string::npos);
+    EXPECT_NE(ours.find("\tMemory Operating Mode Capability: \n"), std::string::npos) << ours;
+    EXPECT_EQ(ours, OracleText(Table({Device(0x29, 2, 0x0040)}), 3, 8, {"-t", "17"}));
 }
 
 TEST_F(DescribeMemory, DeviceSizesSpeedsVoltagesAndIds) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "options.h"
 #include "sources.h"
 #include "support/builder.h"
 #include "support/entry_points.h"
@@ -122,6 +123,40 @@ TEST(ToolOptions, ErrorsAreOneLineWithStatusOne) {
     }
     const TRun run = RunTool({"--file", scratch.File("e\x1B[2Jx\n.dump")});
     EXPECT_NE(run.Err.find("e\\x1B[2Jx\\x0A.dump\". "), std::string::npos) << run.Err;
+}
+
+// -t numbers read as dmidecode reads them: blanks before a number and between
+// numbers are accepted, a comma before the first is not.
+TEST(ToolOptions, TypeNumbersAsTheOracleReadsThem) {
+    struct TCase {
+        std::string Value;
+        std::vector<int> Types;  // empty: refused
+        std::string Error = {};
+    };
+    const TCase cases[] = {
+        {" 4", {4}},          {"4, 1", {1, 4}},  {"4 ,1", {1, 4}}, {"4,,17", {4, 17}},
+        {"4,", {4}},          {"+4", {4}},       {"0x10", {16}},
+        {",4", {}, "Invalid type keyword: ,4"},   {" ", {}, "Invalid type keyword:  "},
+        {"4,x", {}, "Invalid type keyword: x"},   {"08", {}, "Invalid type keyword: 08"},
+        {"4a", {}, "Invalid type keyword: 4a"},   {"300", {}, "Invalid type number: 300"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE("-t '" + c.Value + "'");
+        if (c.Types.empty()) {
+            try {
+                nimra_tool::ParseOptions({"--sample", "-t", c.Value});
+                ADD_FAILURE() << "accepted";
+            } catch (const nimra_tool::TUsageError& e) {
+                EXPECT_EQ(std::string(e.what()), c.Error);
+            }
+            continue;
+        }
+        const nimra_tool::TOptions o = nimra_tool::ParseOptions({"--sample", "-t", c.Value});
+        ASSERT_TRUE(o.Types.has_value());
+        nimra_tool::TTypeFilter expected;
+        for (const int t : c.Types) expected.set(static_cast<size_t>(t));
+        EXPECT_EQ(*o.Types, expected);
+    }
 }
 
 // A plain file name is the source, as --file names it; --diff keeps its NEW.

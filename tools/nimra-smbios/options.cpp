@@ -127,17 +127,19 @@ TTypeFilter ParseTypes(const std::string& Text) {
             for (uint8_t i = 0; i < k.Count; ++i) types.set(k.Types[i]);
             return types;
         }
-    size_t start = 0;
-    while (start <= Text.size()) {
-        size_t comma = Text.find(',', start);
-        if (comma == std::string::npos) comma = Text.size();
-        const std::string item = Text.substr(start, comma - start);
-        start = comma + 1;
-        if (item.empty()) continue;
-        const auto value = Number(item);
-        if (!value) throw TUsageError("Invalid type keyword: " + item, TypeKeywordList());
-        if (*value > 255) throw TUsageError("Invalid type number: " + item);
-        types.set(*value);
+    // Numbers as dmidecode reads them: each as strtoul reads it (leading
+    // blanks and a sign included), ended by the text's end, a comma or a
+    // space; commas and spaces between them skipped.
+    const char* at = Text.c_str();
+    while (*at != '\0') {
+        char* next = nullptr;
+        const unsigned long value = std::strtoul(at, &next, 0);
+        if (next == at || (*next != '\0' && *next != ',' && *next != ' '))
+            throw TUsageError("Invalid type keyword: " + std::string(at), TypeKeywordList());
+        if (value > 255) throw TUsageError("Invalid type number: " + std::to_string(value));
+        types.set(value);
+        at = next;
+        while (*at == ',' || *at == ' ') ++at;
     }
     return types;
 }
