@@ -209,8 +209,8 @@ private:
 void DropQuietFields(d::TStructure& S) {
     for (d::TSection& section : S.Sections)
         std::erase_if(section.Fields, [&](const d::TField& f) {
-            const std::string_view name = f.Name;
-            return name.ends_with("Handle") || name.ends_with("Handles") || (S.Type == 4 && name == "ID");
+            return f.Kind == d::TFieldKind::Handle || f.Kind == d::TFieldKind::HandleList ||
+                   (S.Type == 4 && f.Name == "ID");
         });
 }
 
