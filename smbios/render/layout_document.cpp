@@ -442,9 +442,9 @@ std::vector<uint8_t> DumpBinBytes(const TTableSource& Table) {
             sum(0, 0x0F, 5);
             break;
     }
-    std::vector<uint8_t> out(0x20, 0);
+    std::vector<uint8_t> out(0x20 + table.size(), 0);
     std::copy(entry.begin(), entry.begin() + std::min<size_t>(entry.size(), 0x20), out.begin());
-    out.insert(out.end(), table.begin(), table.end());
+    if (!table.empty()) std::memcpy(out.data() + 0x20, table.data(), table.size());
     return out;
 }
 

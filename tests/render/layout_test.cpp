@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +50,15 @@ std::unique_ptr<TTableSource> SourceOf(const Bytes& Table, uint8_t Major, uint8_
     return s;
 }
 
+r::TLayoutOptions Options(bool Json, bool Quiet = false, bool RawDump = false) {
+    r::TLayoutOptions o;
+    o.Tool = kTool;
+    o.Json = Json;
+    o.Quiet = Quiet;
+    o.RawDump = RawDump;
+    return o;
+}
+
 struct TOutput {
     std::string Out;
     std::string Err;
@@ -76,7 +86,7 @@ TEST(RenderLayout, FileNameEscapedAlikeInEveryJsonDocument) {
     std::ostringstream out;
     r::TStreamSink sink(out);
     std::ostringstream err;
-    r::WriteDescription(*source, {.Tool = kTool, .Json = true}, sink, err);
+    r::WriteDescription(*source, Options(true), sink, err);
     r::WriteStringValues(*source, kTool, "bios-vendor", 0, "Vendor", true, sink);
     r::WriteOemString(*source, kTool, 1, false, true, sink, err);
     r::TTableSummary summary;
@@ -96,7 +106,7 @@ TEST(RenderLayout, FileNameEscapedAlikeInEveryJsonDocument) {
 TEST(RenderLayout, TextLinesEscapeSourceLinesAndFileNames) {
     auto source = SourceOf(nimra_test::Table({}), 3, 2, "a\nHandle 0x0000\x1B[2J.bin");
     source->Notes.push_back("# entry point: x\rforged");
-    const TOutput text = Describe(*source, {});
+    const TOutput text = Describe(*source, Options(false));
     EXPECT_NE(text.Out.find("Reading SMBIOS/DMI data from file a\\x0AHandle 0x0000\\x1B[2J.bin.\n"),
               std::string::npos)
         << text.Out;
@@ -130,7 +140,7 @@ TEST(RenderLayout, RedfishHostNameCannotForgeALine) {
     Bytes body = {0x40, 0, 1, 0x04, static_cast<uint8_t>(data.size())};
     body.insert(body.end(), data.begin(), data.end());
     const auto source = SourceOf(nimra_test::Table({{.Type = 42, .Handle = 7, .Body = body}}), 3, 2, "t.bin");
-    const TOutput text = Describe(*source, {});
+    const TOutput text = Describe(*source, Options(false));
     EXPECT_NE(text.Out.find("\t\tRedfish Service Hostname: bmc.]0;t...Handle 0x0000, DMI type 0\n"),
               std::string::npos)
         << text.Out;
@@ -142,9 +152,9 @@ TEST(RenderLayout, JsonCarriesTheMessagesOfTheText) {
                            "f.bin", TAnchor::SM);
     source->Entry->Fixup = "SMBIOS version fixup (2.33 -> 2.3).";
     source->AnnouncedCount = 2;
-    const TOutput text = Describe(*source, {});
+    const TOutput text = Describe(*source, Options(false));
     EXPECT_EQ(text.Err.rfind("SMBIOS version fixup (2.33 -> 2.3).\n", 0), 0u) << text.Err;
-    const TOutput json = Describe(*source, {.Json = true});
+    const TOutput json = Describe(*source, Options(true));
     EXPECT_NE(json.Out.find("\"warnings\":[\"SMBIOS version fixup (2.33 -> 2.3).\"]"), std::string::npos)
         << json.Out;
     EXPECT_EQ(json.Err, "");
@@ -218,22 +228,21 @@ TEST(RenderLayout, MalformedStructuresAsTheOracleShowsThem) {
     const Bytes end = nimra_test::Table({}, true);
     nulFirst.insert(nulFirst.end(), end.begin(), end.end());
     const auto shortAdditional = [&](uint8_t Length) {
-        Bytes t = {40, Length, 0x12, 0};
-        t.resize(Length, 0);
-        t.push_back(0), t.push_back(0);
-        t.insert(t.end(), end.begin(), end.end());
+        Bytes t(Length + 2u + end.size(), 0);
+        t[0] = 40, t[1] = Length, t[2] = 0x12;
+        std::copy(end.begin(), end.end(), t.begin() + Length + 2);
         return t;
     };
     const std::string endOfTable = "Handle 0xFEFF, DMI type 127, 4 bytes\nEnd Of Table\n\n";
     const TCase cases[] = {
-        {"-u, strings start with NUL", nulFirst, {.RawDump = true}, {"-u"},
+        {"-u, strings start with NUL", nulFirst, Options(false, false, true), {"-u"},
          "Handle 0x0011, DMI type 201, 8 bytes\n\tHeader and Data:\n\t\tC9 08 11 00 01 02 03 04\n\tStrings:\n\n"
          "Handle 0xFEFF, DMI type 127, 4 bytes\n\tHeader and Data:\n\t\t7F 04 FF FE\n\n"},
-        {"undescribed, strings start with NUL", nulFirst, {}, {},
+        {"undescribed, strings start with NUL", nulFirst, Options(false), {},
          "Handle 0x0011, DMI type 201, 8 bytes\nOEM-specific Type\n\tHeader and Data:\n\t\tC9 08 11 00 01 02 03 "
          "04\n\tStrings:\n\n" + endOfTable},
-        {"-q, type 40 of 4 bytes", shortAdditional(4), {.Quiet = true}, {"-q"}, "\n"},
-        {"-q, type 40 of 6 bytes", shortAdditional(6), {.Quiet = true}, {"-q"}, "\n"},
+        {"-q, type 40 of 4 bytes", shortAdditional(4), Options(false, true), {"-q"}, "\n"},
+        {"-q, type 40 of 6 bytes", shortAdditional(6), Options(false, true), {"-q"}, "\n"},
     };
     for (const TCase& c : cases) {
         const auto source = SourceOf(c.Table, 3, 2, "m.bin");
