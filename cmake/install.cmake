@@ -25,8 +25,8 @@ set_target_properties(usmbios PROPERTIES EXPORT_NAME smbios)
 set_target_properties(nimra_describe PROPERTIES EXPORT_NAME describe)
 set_target_properties(nimra_identity PROPERTIES EXPORT_NAME identity)
 set_target_properties(nimra_render PROPERTIES EXPORT_NAME render)
-set_target_properties(nimra_difference PROPERTIES EXPORT_NAME smbios-difference)
-set_target_properties(nimra_fingerprint PROPERTIES EXPORT_NAME smbios-fingerprint)
+set_target_properties(nimra_difference PROPERTIES EXPORT_NAME identity-difference)
+set_target_properties(nimra_fingerprint PROPERTIES EXPORT_NAME identity-fingerprint)
 if(NOT WIN32)
   # libnimra-hardware-api.so.1 (SONAME) -> .so.1.0.0, and the .so link to build against.
   set_target_properties(nimra-hardware-api PROPERTIES
