@@ -26,4 +26,46 @@ inline constexpr TCode kCacheAssociativitiesRows[] = {
 inline constexpr TCodeTable kCacheAssociativities{.Codes = kCacheAssociativitiesRows};
 static_assert(IsWellFormed(kCacheAssociativities));
 
+// Cache operational mode, bits 9..8 of the configuration word.
+inline constexpr TCode kCacheModesRows[] = {
+    {0x00, "Write Through"},
+    {0x01, "Write Back"},
+    {0x02, "Varies With Memory Address"},
+    {0x03, "Unknown"},
+};
+inline constexpr TCodeTable kCacheModes{.Codes = kCacheModesRows};
+static_assert(IsWellFormed(kCacheModes));
+
+// Cache location, bits 6..5 of the configuration word.
+inline constexpr TCode kCacheLocationsRows[] = {
+    {0x00, "Internal"},
+    {0x01, "External"},
+    {0x03, "Unknown"},
+};
+inline constexpr TCodeTable kCacheLocations{.Codes = kCacheLocationsRows};
+static_assert(IsWellFormed(kCacheLocations));
+
+// Cache error correction type (offset 10h).
+inline constexpr TCode kCacheErrorCorrectionsRows[] = {
+    {0x01, "Other"},
+    {0x02, "Unknown"},
+    {0x03, "None"},
+    {0x04, "Parity"},
+    {0x05, "Single-bit ECC"},
+    {0x06, "Multi-bit ECC"},
+};
+inline constexpr TCodeTable kCacheErrorCorrections{.Codes = kCacheErrorCorrectionsRows};
+static_assert(IsWellFormed(kCacheErrorCorrections));
+
+// System cache type (offset 11h).
+inline constexpr TCode kCacheSystemTypesRows[] = {
+    {0x01, "Other"},
+    {0x02, "Unknown"},
+    {0x03, "Instruction"},
+    {0x04, "Data"},
+    {0x05, "Unified"},
+};
+inline constexpr TCodeTable kCacheSystemTypes{.Codes = kCacheSystemTypesRows};
+static_assert(IsWellFormed(kCacheSystemTypes));
+
 }  // namespace usmbios::catalog

@@ -80,4 +80,76 @@ inline constexpr TCode kChassisStatesRows[] = {
 inline constexpr TCodeTable kChassisStates{.Codes = kChassisStatesRows};
 static_assert(IsWellFormed(kChassisStates));
 
+// System wake-up type (type 1, offset 18h).
+inline constexpr TCode kWakeUpTypesRows[] = {
+    {0x00, "Reserved"},
+    {0x01, "Other"},
+    {0x02, "Unknown"},
+    {0x03, "APM Timer"},
+    {0x04, "Modem Ring"},
+    {0x05, "LAN Remote"},
+    {0x06, "Power Switch"},
+    {0x07, "PCI PME#"},
+    {0x08, "AC Power Restored"},
+};
+inline constexpr TCodeTable kWakeUpTypes{.Codes = kWakeUpTypesRows};
+static_assert(IsWellFormed(kWakeUpTypes));
+
+// Chassis security status (type 3, offset 0Ch).
+inline constexpr TCode kChassisSecurityStatusesRows[] = {
+    {0x01, "Other"},
+    {0x02, "Unknown"},
+    {0x03, "None"},
+    {0x04, "External Interface Locked Out"},
+    {0x05, "External Interface Enabled"},
+};
+inline constexpr TCodeTable kChassisSecurityStatuses{.Codes = kChassisSecurityStatusesRows};
+static_assert(IsWellFormed(kChassisSecurityStatuses));
+
+// BIOS language description format (type 13, bit 0 of offset 05h).
+inline constexpr TCode kLanguageFormatsRows[] = {
+    {0x00, "Long"},
+    {0x01, "Abbreviated"},
+};
+inline constexpr TCodeTable kLanguageFormats{.Codes = kLanguageFormatsRows};
+static_assert(IsWellFormed(kLanguageFormats));
+
+// Firmware inventory state (type 45, offset 16h).
+inline constexpr TCode kFirmwareStatesRows[] = {
+    {0x01, "Other"},
+    {0x02, "Unknown"},
+    {0x03, "Disabled"},
+    {0x04, "Enabled"},
+    {0x05, "Absent"},
+    {0x06, "Stand-by Offline"},
+    {0x07, "Stand-by Spare"},
+    {0x08, "Unavailable Offline"},
+};
+inline constexpr TCodeTable kFirmwareStates{.Codes = kFirmwareStatesRows};
+static_assert(IsWellFormed(kFirmwareStates));
+
+// Firmware inventory version format (type 45, offset 06h).
+inline constexpr TCode kFirmwareVersionFormatsRows[] = {
+    {0x00, "Free-form"},
+    {0x01, "MAJOR.MINOR"},
+    {0x02, "32-bit hexadecimal"},
+    {0x03, "64-bit hexadecimal"},
+};
+inline constexpr TCodeRange kFirmwareVersionFormatsRanges[] = {
+    {0x80, 0xFF, "OEM-specific"},
+};
+inline constexpr TCodeTable kFirmwareVersionFormats{.Codes = kFirmwareVersionFormatsRows, .Ranges = kFirmwareVersionFormatsRanges, .Unlisted = "Reserved"};
+static_assert(IsWellFormed(kFirmwareVersionFormats));
+
+// Firmware inventory ID format (type 45, offset 08h).
+inline constexpr TCode kFirmwareIdFormatsRows[] = {
+    {0x00, "Free-form"},
+    {0x01, "UEFI GUID"},
+};
+inline constexpr TCodeRange kFirmwareIdFormatsRanges[] = {
+    {0x80, 0xFF, "OEM-specific"},
+};
+inline constexpr TCodeTable kFirmwareIdFormats{.Codes = kFirmwareIdFormatsRows, .Ranges = kFirmwareIdFormatsRanges, .Unlisted = "Reserved"};
+static_assert(IsWellFormed(kFirmwareIdFormats));
+
 }  // namespace usmbios::catalog

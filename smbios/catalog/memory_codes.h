@@ -146,4 +146,68 @@ inline constexpr TCode kMemoryDeviceTypesRows[] = {
 inline constexpr TCodeTable kMemoryDeviceTypes{.Codes = kMemoryDeviceTypesRows, .ClassLast = 0x19};
 static_assert(IsWellFormed(kMemoryDeviceTypes));
 
+// Memory device technology (offset 28h).
+inline constexpr TCode kMemoryDeviceTechnologiesRows[] = {
+    {0x01, "Other"},
+    {0x02, "Unknown"},
+    {0x03, "DRAM"},
+    {0x04, "NVDIMM-N"},
+    {0x05, "NVDIMM-F"},
+    {0x06, "NVDIMM-P"},
+    {0x07, "Intel Optane DC persistent memory"},
+};
+inline constexpr TCodeTable kMemoryDeviceTechnologies{.Codes = kMemoryDeviceTechnologiesRows};
+static_assert(IsWellFormed(kMemoryDeviceTechnologies));
+
+// Memory error type (types 18 and 33).
+inline constexpr TCode kMemoryErrorTypesRows[] = {
+    {0x01, "Other"},
+    {0x02, "Unknown"},
+    {0x03, "OK"},
+    {0x04, "Bad Read"},
+    {0x05, "Parity Error"},
+    {0x06, "Single-bit Error"},
+    {0x07, "Double-bit Error"},
+    {0x08, "Multi-bit Error"},
+    {0x09, "Nibble Error"},
+    {0x0A, "Checksum Error"},
+    {0x0B, "CRC Error"},
+    {0x0C, "Corrected Single-bit Error"},
+    {0x0D, "Corrected Error"},
+    {0x0E, "Uncorrectable Error"},
+};
+inline constexpr TCodeTable kMemoryErrorTypes{.Codes = kMemoryErrorTypesRows};
+static_assert(IsWellFormed(kMemoryErrorTypes));
+
+// Memory error granularity (types 18 and 33).
+inline constexpr TCode kMemoryErrorGranularitiesRows[] = {
+    {0x01, "Other"},
+    {0x02, "Unknown"},
+    {0x03, "Device Level"},
+    {0x04, "Memory Partition Level"},
+};
+inline constexpr TCodeTable kMemoryErrorGranularities{.Codes = kMemoryErrorGranularitiesRows};
+static_assert(IsWellFormed(kMemoryErrorGranularities));
+
+// Memory error operation (types 18 and 33).
+inline constexpr TCode kMemoryErrorOperationsRows[] = {
+    {0x01, "Other"},
+    {0x02, "Unknown"},
+    {0x03, "Read"},
+    {0x04, "Write"},
+    {0x05, "Partial Write"},
+};
+inline constexpr TCodeTable kMemoryErrorOperations{.Codes = kMemoryErrorOperationsRows};
+static_assert(IsWellFormed(kMemoryErrorOperations));
+
+// Memory channel type (type 37, offset 04h).
+inline constexpr TCode kMemoryChannelTypesRows[] = {
+    {0x01, "Other"},
+    {0x02, "Unknown"},
+    {0x03, "RamBus"},
+    {0x04, "SyncLink"},
+};
+inline constexpr TCodeTable kMemoryChannelTypes{.Codes = kMemoryChannelTypesRows};
+static_assert(IsWellFormed(kMemoryChannelTypes));
+
 }  // namespace usmbios::catalog

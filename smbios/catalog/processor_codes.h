@@ -385,4 +385,33 @@ inline constexpr TCode kProcessorUpgradesRows[] = {
 inline constexpr TCodeTable kProcessorUpgrades{.Codes = kProcessorUpgradesRows, .ClassLast = 0x2A};
 static_assert(IsWellFormed(kProcessorUpgrades));
 
+// Processor status, bits 2..0 of offset 18h.
+inline constexpr TCode kProcessorStatusesRows[] = {
+    {0x00, "Unknown"},
+    {0x01, "Enabled"},
+    {0x02, "Disabled By User"},
+    {0x03, "Disabled By BIOS"},
+    {0x04, "Idle"},
+    {0x07, "Other"},
+};
+inline constexpr TCodeTable kProcessorStatuses{.Codes = kProcessorStatusesRows};
+static_assert(IsWellFormed(kProcessorStatuses));
+
+// Processor architecture of the processor additional information (type 44).
+inline constexpr TCode kProcessorArchitecturesRows[] = {
+    {0x00, "Reserved"},
+    {0x01, "IA32 (x86)"},
+    {0x02, "x64 (x86-64, Intel64, AMD64, EM64T)"},
+    {0x03, "Intel Itanium architecture"},
+    {0x04, "32-bit ARM (Aarch32)"},
+    {0x05, "64-bit ARM (Aarch64)"},
+    {0x06, "32-bit RISC-V (RV32)"},
+    {0x07, "64-bit RISC-V (RV64)"},
+    {0x08, "128-bit RISC-V (RV128)"},
+    {0x09, "32-bit LoongArch (LoongArch32)"},
+    {0x0A, "64-bit LoongArch (LoongArch64)"},
+};
+inline constexpr TCodeTable kProcessorArchitectures{.Codes = kProcessorArchitecturesRows};
+static_assert(IsWellFormed(kProcessorArchitectures));
+
 }  // namespace usmbios::catalog

@@ -250,4 +250,15 @@ inline constexpr TCode kOnboardDeviceTypesRows[] = {
 inline constexpr TCodeTable kOnboardDeviceTypes{.Codes = kOnboardDeviceTypesRows, .ClassLast = 0x0A};
 static_assert(IsWellFormed(kOnboardDeviceTypes));
 
+// System slot height.
+inline constexpr TCode kSlotHeightsRows[] = {
+    {0x00, "Not applicable"},
+    {0x01, "Other"},
+    {0x02, "Unknown"},
+    {0x03, "Full height"},
+    {0x04, "Low-profile"},
+};
+inline constexpr TCodeTable kSlotHeights{.Codes = kSlotHeightsRows};
+static_assert(IsWellFormed(kSlotHeights));
+
 }  // namespace usmbios::catalog

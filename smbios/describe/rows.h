@@ -63,9 +63,6 @@ private:
 // --- Code tables: the catalog's idiom (smbios/catalog/codes.h) -----------------
 
 using catalog::TCodeTable;
-using TCodeRow = catalog::TCode;
-
-constexpr bool IsSortedRows(std::span<const TCodeRow> Rows) { return catalog::IsWellFormed(TCodeTable{.Codes = Rows}); }
 
 // The code's text, or empty when it has none.
 constexpr std::string_view FindCode(const TCodeTable& Table, uint32_t Code) {

@@ -3,6 +3,7 @@
 // configuration options (12), BIOS languages (13), group associations (14) and
 // the system event log (15, in types_event_log.cpp).
 
+#include "smbios/catalog/firmware_system_codes.h"
 #include "smbios/catalog/slot_connector_codes.h"
 #include "smbios/describe/format.h"
 #include "smbios/describe/shared_codes.h"
@@ -15,7 +16,6 @@ namespace {
 // --- 8: Port Connector Information -------------------------------------------
 
 constexpr const TCodeTable& ConnectorTypes = catalog::kConnectorTypes;
-
 constexpr const TCodeTable& PortTypes = catalog::kPortTypes;
 
 constexpr TFieldRow PortFields[] = {
@@ -27,7 +27,6 @@ constexpr TFieldRow PortFields[] = {
 };
 
 // --- 10: On Board Devices Information ----------------------------------------
-
 
 // One device; device N (from 0) is read 2 * N bytes further on.
 constexpr TFieldRow OnBoardDeviceFields[] = {
@@ -75,8 +74,7 @@ void DescribeConfigurationOptions(const TView& View, TStructure& Structure) {
 
 // --- 13: BIOS Language Information -------------------------------------------
 
-constexpr TCodeRow LanguageFormatRows[] = {{0, "Long"}, {1, "Abbreviated"}};
-constexpr TCodeTable LanguageFormats{LanguageFormatRows};
+constexpr const TCodeTable& LanguageFormats = catalog::kLanguageFormats;
 
 // The flags byte exists from version 2.1 on.
 bool LanguageFormat(const TView& View, const TFieldRow& Row, TField& Field) {

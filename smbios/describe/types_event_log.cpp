@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "smbios/catalog/event_log_codes.h"
 #include "smbios/describe/format.h"
 #include "smbios/describe/types_devices.h"
 
@@ -10,73 +11,10 @@ namespace usmbios::describe::detail {
 
 namespace {
 
-// Codes from 80h on belong to the BIOS vendor or OEM.
-std::string_view CodeOrOem(const TCodeTable& Table, uint32_t Code) {
-    const std::string_view text = FindCode(Table, Code);
-    if (!text.empty()) return text;
-    return Code >= 0x80 ? "OEM-specific" : Table.Unlisted;
-}
-
-constexpr TCodeRow AccessMethodRows[] = {
-    {0x00, "Indexed I/O, one 8-bit index port, one 8-bit data port"},
-    {0x01, "Indexed I/O, two 8-bit index ports, one 8-bit data port"},
-    {0x02, "Indexed I/O, one 16-bit index port, one 8-bit data port"},
-    {0x03, "Memory-mapped physical 32-bit address"},
-    {0x04, "General-purpose non-volatile data functions"},
-};
-static_assert(IsSortedRows(AccessMethodRows));
-constexpr TCodeTable AccessMethods{AccessMethodRows};
-
-constexpr TCodeRow HeaderFormatRows[] = {{0x00, "No Header"}, {0x01, "Type 1"}};
-static_assert(IsSortedRows(HeaderFormatRows));
-constexpr TCodeTable HeaderFormats{HeaderFormatRows};
-
-constexpr TCodeRow LogTypeRows[] = {
-    {0x01, "Single-bit ECC memory error"},
-    {0x02, "Multi-bit ECC memory error"},
-    {0x03, "Parity memory error"},
-    {0x04, "Bus timeout"},
-    {0x05, "I/O channel block"},
-    {0x06, "Software NMI"},
-    {0x07, "POST memory resize"},
-    {0x08, "POST error"},
-    {0x09, "PCI parity error"},
-    {0x0A, "PCI system error"},
-    {0x0B, "CPU failure"},
-    {0x0C, "EISA failsafe timer timeout"},
-    {0x0D, "Correctable memory log disabled"},
-    {0x0E, "Logging disabled"},
-    {0x10, "System limit exceeded"},
-    {0x11, "Asynchronous hardware timer expired"},
-    {0x12, "System configuration information"},
-    {0x13, "Hard disk information"},
-    {0x14, "System reconfigured"},
-    {0x15, "Uncorrectable CPU-complex error"},
-    {0x16, "Log area reset/cleared"},
-    {0x17, "System boot"},
-    {0xFF, "End of log"},
-};
-static_assert(IsSortedRows(LogTypeRows));
-constexpr TCodeTable LogTypes{LogTypeRows};
-
-constexpr TCodeRow DataFormatRows[] = {
-    {0x00, "None"},
-    {0x01, "Handle"},
-    {0x02, "Multiple-event"},
-    {0x03, "Multiple-event handle"},
-    {0x04, "POST results bitmap"},
-    {0x05, "System management"},
-    {0x06, "Multiple-event system management"},
-};
-static_assert(IsSortedRows(DataFormatRows));
-constexpr TCodeTable DataFormats{DataFormatRows};
-
-bool OemCode(const TView& View, const TFieldRow& Row, TField& Field) {
-    const uint8_t code = View.U8(Row.Offset);
-    Field.Raw = code;
-    Field.Text = std::string(CodeOrOem(*Row.Codes, code));
-    return true;
-}
+constexpr const TCodeTable& AccessMethods = catalog::kEventLogAccessMethods;
+constexpr const TCodeTable& HeaderFormats = catalog::kEventLogHeaderFormats;
+constexpr const TCodeTable& LogTypes = catalog::kEventLogTypes;
+constexpr const TCodeTable& DataFormats = catalog::kEventLogDataFormats;
 
 // The distance from header to data, when there is a header.
 bool HeaderLength(const TView& View, const TFieldRow&, TField& Field) {
@@ -121,13 +59,11 @@ constexpr TFieldRow EventLogFields[] = {
     {.Name = "Header Length", .Offset = 0x06, .Width = 4, .Kind = TKind::Custom, .Custom = HeaderLength,
      .MinLength = 0x14},
     {.Name = "Data Start Offset", .Offset = 0x08, .Width = 2, .Kind = TKind::Hex, .MinLength = 0x14},
-    {.Name = "Access Method", .Offset = 0x0A, .Kind = TKind::Custom, .Codes = &AccessMethods, .Custom = OemCode,
-     .MinLength = 0x14},
+    {.Name = "Access Method", .Offset = 0x0A, .Kind = TKind::Code, .Codes = &AccessMethods, .MinLength = 0x14},
     {.Name = "Access Address", .Offset = 0x10, .Width = 4, .Kind = TKind::Custom, .Custom = AccessAddress},
     {.Name = "Status", .Offset = 0x0B, .Kind = TKind::Custom, .Custom = LogStatus, .MinLength = 0x14},
     {.Name = "Change Token", .Offset = 0x0C, .Width = 4, .Kind = TKind::Hex, .MinLength = 0x14},
-    {.Name = "Header Format", .Offset = 0x14, .Kind = TKind::Custom, .Codes = &HeaderFormats, .Custom = OemCode,
-     .MinLength = 0x17},
+    {.Name = "Header Format", .Offset = 0x14, .Kind = TKind::Code, .Codes = &HeaderFormats, .MinLength = 0x17},
     {.Name = "Supported Log Type Descriptors", .Offset = 0x15, .MinLength = 0x17},
 };
 
@@ -146,12 +82,12 @@ void DescribeEventLog(const TView& View, TStructure& Structure) {
                 TField type;
                 type.Name = "Descriptor " + number;
                 type.Raw = View.U8(at);
-                type.Text = std::string(CodeOrOem(LogTypes, View.U8(at)));
+                type.Text = std::string(CodeText(LogTypes, View.U8(at)));
                 section.Fields.push_back(std::move(type));
                 TField format;
                 format.Name = "Data Format " + number;
                 format.Raw = View.U8(at + 1);
-                format.Text = std::string(CodeOrOem(DataFormats, View.U8(at + 1)));
+                format.Text = std::string(CodeText(DataFormats, View.U8(at + 1)));
                 section.Fields.push_back(std::move(format));
             }
         }

@@ -145,12 +145,7 @@ constexpr TFieldRow BiosFields[] = {
 
 // --- System Information -------------------------------------------------------
 
-constexpr TCodeRow WakeUpRows[] = {
-    {0x00, "Reserved"},   {0x01, "Other"},      {0x02, "Unknown"},  {0x03, "APM Timer"},         {0x04, "Modem Ring"},
-    {0x05, "LAN Remote"}, {0x06, "Power Switch"}, {0x07, "PCI PME#"}, {0x08, "AC Power Restored"},
-};
-static_assert(IsSortedRows(WakeUpRows));
-constexpr TCodeTable WakeUpTypes{WakeUpRows};
+constexpr const TCodeTable& WakeUpTypes = catalog::kWakeUpTypes;
 
 // Byte order of the first three fields: little-endian from SMBIOS 2.6 on, as
 // stored before.
@@ -223,18 +218,8 @@ constexpr TFieldRow BoardFields[] = {
 // --- Chassis Information ------------------------------------------------------
 
 constexpr const TCodeTable& ChassisTypes = catalog::kChassisTypes;
-
 constexpr const TCodeTable& ChassisStates = catalog::kChassisStates;
-
-constexpr TCodeRow ChassisSecurityRows[] = {
-    {0x01, "Other"},
-    {0x02, "Unknown"},
-    {0x03, "None"},
-    {0x04, "External Interface Locked Out"},
-    {0x05, "External Interface Enabled"},
-};
-static_assert(IsSortedRows(ChassisSecurityRows));
-constexpr TCodeTable ChassisSecurity{ChassisSecurityRows};
+constexpr const TCodeTable& ChassisSecurity = catalog::kChassisSecurityStatuses;
 
 bool ChassisLock(const TView& View, const TFieldRow& Row, TField& Field) {
     const bool locked = View.U8(Row.Offset) & 0x80;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "smbios/catalog/host_interface_codes.h"
 #include "smbios/describe/format.h"
 #include "smbios/describe/system_rows.h"
 
@@ -18,19 +19,7 @@ constexpr uint8_t kRedfishOverIp = 0x04;
 constexpr size_t kRedfishFixedPart = 91;  // the Redfish data up to the hostname
 
 // Codes 00h-3Fh are MCTP host interfaces; those named here are their kinds.
-constexpr TCodeRow kInterfaceTypeRows[] = {
-    {0x02, "KCS: Keyboard Controller Style"},
-    {0x03, "8250 UART Register Compatible"},
-    {0x04, "16450 UART Register Compatible"},
-    {0x05, "16550/16550A UART Register Compatible"},
-    {0x06, "16650/16650A UART Register Compatible"},
-    {0x07, "16750/16750A UART Register Compatible"},
-    {0x08, "16850/16850A UART Register Compatible"},
-    {0x40, "Network"},
-    {0xF0, "OEM"},
-};
-static_assert(IsSortedRows(kInterfaceTypeRows));
-constexpr TCodeTable kInterfaceType{kInterfaceTypeRows};
+constexpr const TCodeTable& kInterfaceType = catalog::kHostInterfaceTypes;
 
 std::string InterfaceTypeText(uint8_t Code) {
     const std::string_view text = FindCode(kInterfaceType, Code);
@@ -38,24 +27,10 @@ std::string InterfaceTypeText(uint8_t Code) {
     return Code <= 0x3F ? "MCTP" : "<OUT OF SPEC>";
 }
 
-constexpr TCodeRow kDeviceTypeRows[] = {
-    {0x02, "USB"}, {0x03, "PCI/PCIe"}, {0x04, "USB v2"}, {0x05, "PCI/PCIe v2"}};
-static_assert(IsSortedRows(kDeviceTypeRows));
-constexpr TCodeTable kDeviceType{kDeviceTypeRows};
-
-constexpr TCodeRow kProtocolRows[] = {
-    {0x00, "Reserved"}, {0x01, "Reserved"}, {0x02, "IPMI"}, {0x03, "MCTP"}, {0x04, "Redfish over IP"}, {0xF0, "OEM"}};
-static_assert(IsSortedRows(kProtocolRows));
-constexpr TCodeTable kProtocol{kProtocolRows};
-
-constexpr TCodeRow kIpAssignmentRows[] = {
-    {0, "Unknown"}, {1, "Static"}, {2, "DHCP"}, {3, "AutoConf"}, {4, "Host Selected"}};
-static_assert(IsSortedRows(kIpAssignmentRows));
-constexpr TCodeTable kIpAssignment{kIpAssignmentRows};
-
-constexpr TCodeRow kIpFormatRows[] = {{0, "Unknown"}, {1, "IPv4"}, {2, "IPv6"}};
-static_assert(IsSortedRows(kIpFormatRows));
-constexpr TCodeTable kIpFormat{kIpFormatRows};
+constexpr const TCodeTable& kDeviceType = catalog::kHostInterfaceDeviceTypes;
+constexpr const TCodeTable& kProtocol = catalog::kHostInterfaceProtocols;
+constexpr const TCodeTable& kIpAssignment = catalog::kHostInterfaceIpAssignments;
+constexpr const TCodeTable& kIpFormat = catalog::kHostInterfaceIpFormats;
 
 constexpr TBitRow kDeviceCharacteristicRows[] = {{0, "Credential bootstrapping via IPMI is supported"}};
 constexpr TBitTable kDeviceCharacteristics{kDeviceCharacteristicRows};
@@ -168,9 +143,7 @@ void DescribeRedfish(std::span<const uint8_t> Data, std::vector<TField>& Out) {
 void DescribeNetworkDevice(const TView& View, std::span<const uint8_t> Data, TSection& Section) {
     if (Data.empty()) return;
     const uint8_t type = Data[0];
-    const std::string_view named = FindCode(kDeviceType, type);
-    Section.Fields.push_back(
-        TextField("Device Type", type >= 0x80 ? "OEM" : std::string(named.empty() ? "<OUT OF SPEC>" : named), type));
+    Section.Fields.push_back(TextField("Device Type", std::string(CodeText(kDeviceType, type)), type));
     auto word = [&](size_t At) { return static_cast<uint16_t>(LoadLE16(&Data[At])); };
     auto add = [&](std::string_view Name, uint16_t Value, TFieldKind Kind = TFieldKind::Other) {
         Section.Fields.push_back(TextField(Name, Hex4(Value), Value, Kind));

@@ -22,9 +22,7 @@ namespace {
 // --- 16: Physical Memory Array -----------------------------------------------
 
 constexpr const TCodeTable& ArrayLocations = catalog::kMemoryArrayLocations;
-
 constexpr const TCodeTable& ArrayUses = catalog::kMemoryArrayUses;
-
 constexpr const TCodeTable& ErrorCorrections = catalog::kMemoryArrayErrorCorrections;
 
 // In kB; 80000000h defers to the extended capacity in bytes, unknown where

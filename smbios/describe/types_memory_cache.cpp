@@ -1,7 +1,7 @@
 // Memory Controller (5), Memory Module (6) and Cache (7) Information.
 
-#include "smbios/catalog/memory_codes.h"
 #include "smbios/catalog/cache_codes.h"
+#include "smbios/catalog/memory_codes.h"
 #include "smbios/describe/format.h"
 #include "smbios/describe/types_processor.h"
 
@@ -173,14 +173,8 @@ constexpr TFieldRow ModuleFields[] = {
 
 // --- Cache Information --------------------------------------------------------
 
-constexpr TCodeRow CacheModeRows[] = {
-    {0, "Write Through"}, {1, "Write Back"}, {2, "Varies With Memory Address"}, {3, "Unknown"}};
-static_assert(IsSortedRows(CacheModeRows));
-constexpr TCodeTable CacheModes{CacheModeRows};
-
-constexpr TCodeRow CacheLocationRows[] = {{0, "Internal"}, {1, "External"}, {3, "Unknown"}};
-static_assert(IsSortedRows(CacheLocationRows));
-constexpr TCodeTable CacheLocations{CacheLocationRows};
+constexpr const TCodeTable& CacheModes = catalog::kCacheModes;
+constexpr const TCodeTable& CacheLocations = catalog::kCacheLocations;
 
 constexpr TBitRow SramTypeRows[] = {
     {0, "Other"}, {1, "Unknown"}, {2, "Non-burst"}, {3, "Burst"}, {4, "Pipeline Burst"}, {5, "Synchronous"},
@@ -188,19 +182,8 @@ constexpr TBitRow SramTypeRows[] = {
 };
 constexpr TBitTable SramTypes{SramTypeRows};
 
-constexpr TCodeRow CacheErrorCorrectionRows[] = {
-    {0x01, "Other"}, {0x02, "Unknown"}, {0x03, "None"}, {0x04, "Parity"}, {0x05, "Single-bit ECC"},
-    {0x06, "Multi-bit ECC"},
-};
-static_assert(IsSortedRows(CacheErrorCorrectionRows));
-constexpr TCodeTable CacheErrorCorrection{CacheErrorCorrectionRows};
-
-constexpr TCodeRow CacheSystemTypeRows[] = {
-    {0x01, "Other"}, {0x02, "Unknown"}, {0x03, "Instruction"}, {0x04, "Data"}, {0x05, "Unified"},
-};
-static_assert(IsSortedRows(CacheSystemTypeRows));
-constexpr TCodeTable CacheSystemTypes{CacheSystemTypeRows};
-
+constexpr const TCodeTable& CacheErrorCorrection = catalog::kCacheErrorCorrections;
+constexpr const TCodeTable& CacheSystemTypes = catalog::kCacheSystemTypes;
 constexpr const TCodeTable& Associativities = catalog::kCacheAssociativities;
 
 bool CacheConfiguration(const TView& View, const TFieldRow&, TField& Field) {

@@ -13,7 +13,6 @@ namespace usmbios::describe::detail {
 namespace {
 
 constexpr const TCodeTable& FormFactors = catalog::kMemoryFormFactors;
-
 constexpr const TCodeTable& MemoryTypes = catalog::kMemoryDeviceTypes;
 
 constexpr TBitRow TypeDetailRows[] = {
@@ -35,12 +34,7 @@ constexpr TBitRow TypeDetailRows[] = {
 };
 constexpr TBitTable TypeDetails{TypeDetailRows};
 
-constexpr TCodeRow TechnologyRows[] = {
-    {0x01, "Other"},    {0x02, "Unknown"},  {0x03, "DRAM"},     {0x04, "NVDIMM-N"},
-    {0x05, "NVDIMM-F"}, {0x06, "NVDIMM-P"}, {0x07, "Intel Optane DC persistent memory"},
-};
-static_assert(IsSortedRows(TechnologyRows));
-constexpr TCodeTable Technologies{TechnologyRows};
+constexpr const TCodeTable& Technologies = catalog::kMemoryDeviceTechnologies;
 
 constexpr TBitRow OperatingModeRows[] = {
     {1, "Other"},

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "smbios/catalog/common_codes.h"
+#include "smbios/catalog/oem_codes.h"
 #include "smbios/describe/format.h"
 #include "smbios/describe/types_oem.h"
 
@@ -25,9 +27,7 @@ std::string HpTitle(const TView& View);
 
 // --- Super IO Enable/Disable Indicator (194) ----------------------------------
 
-constexpr TCodeRow EnabledRows[] = {{0, "Disabled"}, {1, "Enabled"}};
-static_assert(IsSortedRows(EnabledRows));
-constexpr TCodeTable Enabled{EnabledRows};
+constexpr const TCodeTable& Enabled = catalog::kEnabledDisabled;
 
 constexpr TFieldRow SuperIoFields[] = {
     {.Name = "Serial Port A", .Offset = 0x04, .Kind = TKind::Code, .Codes = &Enabled, .Mask = 1, .Shift = 0},
@@ -62,47 +62,8 @@ void MicrocodePatches(const TView& View, TStructure& Structure) {
 
 // --- Device Correlation Record (203) ------------------------------------------
 
-constexpr TCodeRow DeviceTypeRows[] = {
-    {0x00, "Unknown"},
-    {0x03, "Flexible LOM"},
-    {0x04, "Embedded LOM"},
-    {0x05, "NIC in a Slot"},
-    {0x06, "Storage Controller"},
-    {0x07, "Smart Array Storage Controller"},
-    {0x08, "USB Hard Disk"},
-    {0x09, "Other PCI Device"},
-    {0x0A, "RAM Disk"},
-    {0x0B, "Firmware Volume"},
-    {0x0C, "UEFI Shell"},
-    {0x0D, "Generic UEFI USB Boot Entry"},
-    {0x0E, "Dynamic Smart Array Controller"},
-    {0x0F, "File"},
-    {0x10, "NVME Hard Drive"},
-    {0x11, "NVDIMM"},
-};
-static_assert(IsSortedRows(DeviceTypeRows));
-constexpr TCodeTable DeviceTypes{.Codes = DeviceTypeRows, .Unlisted = "Reserved"};
-
-constexpr TCodeRow DeviceLocationRows[] = {
-    {0x00, "Unknown"},
-    {0x01, "Embedded"},
-    {0x02, "iLO Virtual Media"},
-    {0x03, "Front USB Port"},
-    {0x04, "Rear USB Port"},
-    {0x05, "Internal USB"},
-    {0x06, "Internal SD Card"},
-    {0x07, "Internal Virutal USB (Embedded NAND)"},
-    {0x08, "Embedded SATA Port"},
-    {0x09, "Embedded Smart Array"},
-    {0x0A, "PCI Slot"},
-    {0x0B, "RAM Memory"},
-    {0x0C, "USB"},
-    {0x0D, "Dynamic Smart Array Controller"},
-    {0x0E, "URL"},
-    {0x0F, "NVMe Drive Bay"},
-};
-static_assert(IsSortedRows(DeviceLocationRows));
-constexpr TCodeTable DeviceLocations{.Codes = DeviceLocationRows, .Unlisted = "Reserved"};
+constexpr const TCodeTable& DeviceTypes = catalog::kHpDeviceTypes;
+constexpr const TCodeTable& DeviceLocations = catalog::kHpDeviceLocations;
 
 // All PCI identification bytes (IDs at 08h-0Fh, class codes at 10h-11h) FFh:
 // the device is absent and one line says so.
@@ -368,33 +329,9 @@ constexpr TFieldRow DimmVendorFields[] = {
 
 // --- USB Port Connector Correlation Record (238) ------------------------------
 
-constexpr TCodeRow UsbLocationRows[] = {
-    {0x00, "Internal"},
-    {0x01, "Front of Server"},
-    {0x02, "Rear of Server"},
-    {0x03, "Embedded internal SD Card"},
-    {0x04, "iLO USB"},
-    {0x05, "HP NAND Controller (USX 2065 or other)"},
-    {0x07, "Debug Port"},
-};
-static_assert(IsSortedRows(UsbLocationRows));
-constexpr TCodeTable UsbLocations{.Codes = UsbLocationRows, .Unlisted = "Reserved"};
-
-constexpr TCodeRow ManagementPortRows[] = {
-    {0x00, "Not Shared"},
-    {0x01, "Shared with physical switch"},
-    {0x02, "Shared with automatic control"},
-};
-static_assert(IsSortedRows(ManagementPortRows));
-constexpr TCodeTable ManagementPorts{.Codes = ManagementPortRows, .Unlisted = "Reserved"};
-
-constexpr TCodeRow PortSpeedRows[] = {
-    {0x01, "USB 1.1 Full Speed"},
-    {0x02, "USB 2.0 High Speed"},
-    {0x03, "USB 3.0 Super Speed"},
-};
-static_assert(IsSortedRows(PortSpeedRows));
-constexpr TCodeTable PortSpeeds{.Codes = PortSpeedRows, .Unlisted = "Reserved"};
+constexpr const TCodeTable& UsbLocations = catalog::kHpUsbLocations;
+constexpr const TCodeTable& ManagementPorts = catalog::kHpManagementPorts;
+constexpr const TCodeTable& PortSpeeds = catalog::kHpPortSpeeds;
 
 constexpr TFieldRow UsbPortFields[] = {
     {.Name = "Associated Handle", .Offset = 0x04, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x0F},

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "smbios/catalog/oem_codes.h"
 #include "smbios/describe/types_oem.h"
 
 namespace usmbios::describe::detail {
@@ -16,9 +17,7 @@ bool HasBytes(const TView& View, size_t Offset, std::string_view Bytes) {
 
 // --- ThinkVantage Technologies (131): Length 16h, string 1 "TVT-Enablement" ---
 
-constexpr TCodeRow DiagnosticsRows[] = {{0, "No"}, {1, "Available"}};
-static_assert(IsSortedRows(DiagnosticsRows));
-constexpr TCodeTable Diagnostics{DiagnosticsRows};
+constexpr const TCodeTable& Diagnostics = catalog::kLenovoDiagnostics;
 
 constexpr TFieldRow ThinkVantageFields[] = {
     {.Name = "Version", .Offset = 0x04},
@@ -32,9 +31,7 @@ void ThinkVantage(const TView& View, TStructure& Structure) {
 
 // --- ThinkPad Device Presence Detection (135): "TP", 07h, kind 03h, version 01h
 
-constexpr TCodeRow PresenceRows[] = {{0, "No"}, {1, "Present"}};
-static_assert(IsSortedRows(PresenceRows));
-constexpr TCodeTable Presence{PresenceRows};
+constexpr const TCodeTable& Presence = catalog::kLenovoPresence;
 
 constexpr TFieldRow DevicePresenceFields[] = {
     {.Name = "Fingerprint Reader", .Offset = 0x09, .Kind = TKind::Code, .Codes = &Presence, .Mask = 1},

@@ -16,13 +16,7 @@ namespace {
 constexpr const TCodeTable& ProcessorTypes = catalog::kProcessorTypes;
 constexpr const TCodeTable& ProcessorFamilies = catalog::kProcessorFamilies;
 constexpr const TCodeTable& ProcessorUpgrades = catalog::kProcessorUpgrades;
-
-constexpr TCodeRow StatusRows[] = {
-    {0x00, "Unknown"}, {0x01, "Enabled"}, {0x02, "Disabled By User"}, {0x03, "Disabled By BIOS"},
-    {0x04, "Idle"},    {0x07, "Other"},
-};
-static_assert(IsSortedRows(StatusRows));
-constexpr TCodeTable Statuses{StatusRows};
+constexpr const TCodeTable& Statuses = catalog::kProcessorStatuses;
 
 constexpr TBitRow CharacteristicRows[] = {
     {2, "64-bit capable"},

@@ -12,18 +12,10 @@ namespace usmbios::describe::detail {
 namespace {
 
 constexpr const TCodeTable& SlotTypes = catalog::kSlotTypes;
-
 constexpr const TCodeTable& SlotWidths = catalog::kSlotDataBusWidths;
-
 constexpr const TCodeTable& Usages = catalog::kSlotUsages;
-
 constexpr const TCodeTable& SlotLengths = catalog::kSlotLengths;
-
-constexpr TCodeRow HeightRows[] = {
-    {0x00, "Not applicable"}, {0x01, "Other"}, {0x02, "Unknown"}, {0x03, "Full height"}, {0x04, "Low-profile"},
-};
-static_assert(IsSortedRows(HeightRows));
-constexpr TCodeTable Heights{HeightRows};
+constexpr const TCodeTable& Heights = catalog::kSlotHeights;
 
 // Characteristics 1 (bits 0-7) and 2 (bits 8-15) as one word.
 constexpr TBitRow CharacteristicRows[] = {

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "smbios/catalog/battery_probe_codes.h"
+#include "smbios/catalog/common_codes.h"
+#include "smbios/catalog/memory_codes.h"
+#include "smbios/catalog/system_codes.h"
 #include "smbios/describe/format.h"
 #include "smbios/describe/shared_codes.h"
 #include "smbios/describe/system_rows.h"
@@ -51,14 +54,11 @@ bool SignedDecimalField(const TView& View, const TFieldRow& Row, TField& Field) 
 
 namespace {
 
-constexpr TCodeRow kEnabledRows[] = {{0, "Disabled"}, {1, "Enabled"}};
-static_assert(IsSortedRows(kEnabledRows));
-constexpr TCodeTable kEnabled{kEnabledRows};
+constexpr const TCodeTable& kEnabled = catalog::kEnabledDisabled;
 
 // --- 21 Built-in Pointing Device ----------------------------------------------
 
 constexpr const TCodeTable& kPointingType = catalog::kPointingDeviceTypes;
-
 constexpr const TCodeTable& kPointingInterface = catalog::kPointingDeviceInterfaces;
 
 constexpr TFieldRow kPointingFields[] = {
@@ -159,14 +159,8 @@ constexpr TFieldRow kBatteryFields[] = {
 
 // --- 23 System Reset ----------------------------------------------------------
 
-constexpr TCodeRow kBootOptionRows[] = {
-    {1, "Operating System"}, {2, "System Utilities"}, {3, "Do Not Reboot"}};
-static_assert(IsSortedRows(kBootOptionRows));
-constexpr TCodeTable kBootOption{kBootOptionRows};
-
-constexpr TCodeRow kPresentRows[] = {{0, "Not Present"}, {1, "Present"}};
-static_assert(IsSortedRows(kPresentRows));
-constexpr TCodeTable kPresent{kPresentRows};
+constexpr const TCodeTable& kBootOption = catalog::kResetBootOptions;
+constexpr const TCodeTable& kPresent = catalog::kResetWatchdogPresence;
 
 constexpr TFieldRow kResetHead[] = {
     {.Name = "Status", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kEnabled, .MinLength = 0x0D, .Mask = 1},
@@ -196,9 +190,7 @@ void DescribeSystemReset(const TView& View, TStructure& Structure) {
 
 // --- 24 Hardware Security -----------------------------------------------------
 
-constexpr TCodeRow kSecurityStatusRows[] = {{0, "Disabled"}, {1, "Enabled"}, {2, "Not Implemented"}, {3, "Unknown"}};
-static_assert(IsSortedRows(kSecurityStatusRows));
-constexpr TCodeTable kSecurityStatus{kSecurityStatusRows};
+constexpr const TCodeTable& kSecurityStatus = catalog::kHardwareSecurityStatuses;
 
 constexpr TFieldRow kSecurityFields[] = {
     {.Name = "Power-On Password Status", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kSecurityStatus, .Mask = 3,
@@ -244,9 +236,7 @@ constexpr TFieldRow kPowerControlFields[] = {
 // --- 26, 28, 29 Probes; 27 Cooling Device ---------------------------------------
 
 constexpr const TCodeTable& kProbeStatus = catalog::kProbeStatuses;
-
 constexpr const TCodeTable& kVoltageLocation = catalog::kVoltageProbeLocations;
-
 constexpr const TCodeTable& kTemperatureLocation = catalog::kProbeLocations;
 
 // A probe reading in its stored unit, shown in the display unit: the unit
@@ -356,31 +346,10 @@ constexpr TFieldRow kBisFields[] = {
 
 // --- 32 System Boot Information -----------------------------------------------
 
-constexpr TCodeRow kBootStatusRows[] = {
-    {0, "No errors detected"},
-    {1, "No bootable media"},
-    {2, "Operating system failed to load"},
-    {3, "Firmware-detected hardware failure"},
-    {4, "Operating system-detected hardware failure"},
-    {5, "User-requested boot"},
-    {6, "System security violation"},
-    {7, "Previously-requested image"},
-    {8, "System watchdog timer expired"},
-};
-static_assert(IsSortedRows(kBootStatusRows));
-constexpr TCodeTable kBootStatus{kBootStatusRows};
-
-bool BootStatusField(const TView& View, const TFieldRow& Row, TField& Field) {
-    const uint8_t code = View.U8(Row.Offset);
-    Field.Raw = code;
-    if (code >= 128 && code <= 191) Field.Text = "OEM-specific";
-    else if (code >= 192) Field.Text = "Product-specific";
-    else Field.Text = std::string(CodeText(kBootStatus, code));
-    return true;
-}
+constexpr const TCodeTable& kBootStatus = catalog::kBootStatuses;
 
 constexpr TFieldRow kBootInfoFields[] = {
-    {.Name = "Status", .Offset = 0x0A, .Kind = TKind::Custom, .Custom = BootStatusField},
+    {.Name = "Status", .Offset = 0x0A, .Kind = TKind::Code, .Codes = &kBootStatus},
 };
 
 // --- 33 64-bit Memory Error Information ---------------------------------------
@@ -401,18 +370,8 @@ constexpr TFieldRow kMemoryError64Fields[] = {
 
 // --- 34 Management Device; 35 Component; 36 Threshold Data ---------------------
 
-constexpr TCodeRow kManagementDeviceTypeRows[] = {
-    {0x01, "Other"},   {0x02, "Unknown"}, {0x03, "LM75"},    {0x04, "LM78"},     {0x05, "LM79"},
-    {0x06, "LM80"},    {0x07, "LM81"},    {0x08, "ADM9240"}, {0x09, "DS1780"},   {0x0A, "MAX1617"},
-    {0x0B, "GL518SM"}, {0x0C, "W83781D"}, {0x0D, "HT82H791"},
-};
-static_assert(IsSortedRows(kManagementDeviceTypeRows));
-constexpr TCodeTable kManagementDeviceType{kManagementDeviceTypeRows};
-
-constexpr TCodeRow kManagementAddressTypeRows[] = {
-    {1, "Other"}, {2, "Unknown"}, {3, "I/O Port"}, {4, "Memory"}, {5, "SMBus"}};
-static_assert(IsSortedRows(kManagementAddressTypeRows));
-constexpr TCodeTable kManagementAddressType{kManagementAddressTypeRows};
+constexpr const TCodeTable& kManagementDeviceType = catalog::kManagementDeviceTypes;
+constexpr const TCodeTable& kManagementAddressType = catalog::kManagementDeviceAddressTypes;
 
 constexpr TFieldRow kManagementDeviceFields[] = {
     {.Name = "Description", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x0B},
@@ -441,9 +400,7 @@ constexpr TFieldRow kThresholdFields[] = {
 
 // --- 37 Memory Channel --------------------------------------------------------
 
-constexpr TCodeRow kMemoryChannelTypeRows[] = {{1, "Other"}, {2, "Unknown"}, {3, "RamBus"}, {4, "SyncLink"}};
-static_assert(IsSortedRows(kMemoryChannelTypeRows));
-constexpr TCodeTable kMemoryChannelType{kMemoryChannelTypeRows};
+constexpr const TCodeTable& kMemoryChannelType = catalog::kMemoryChannelTypes;
 
 constexpr TFieldRow kMemoryChannelHead[] = {
     {.Name = "Type", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kMemoryChannelType, .MinLength = 0x07},

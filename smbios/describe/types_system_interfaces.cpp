@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "smbios/catalog/common_codes.h"
+#include "smbios/catalog/firmware_system_codes.h"
+#include "smbios/catalog/processor_codes.h"
+#include "smbios/catalog/system_codes.h"
 #include "smbios/describe/format.h"
 #include "smbios/describe/shared_codes.h"
 #include "smbios/describe/system_rows.h"
@@ -14,26 +18,12 @@ namespace usmbios::describe::detail {
 
 namespace {
 
-constexpr TCodeRow kYesNoRows[] = {{0, "No"}, {1, "Yes"}};
-static_assert(IsSortedRows(kYesNoRows));
-constexpr TCodeTable kYesNo{kYesNoRows};
+constexpr const TCodeTable& kYesNo = catalog::kYesNo;
 
 // --- 38 IPMI Device Information -------------------------------------------------
 
-constexpr TCodeRow kIpmiInterfaceRows[] = {
-    {0, "Unknown"},
-    {1, "KCS (Keyboard Control Style)"},
-    {2, "SMIC (Server Management Interface Chip)"},
-    {3, "BT (Block Transfer)"},
-    {4, "SSIF (SMBus System Interface)"},
-};
-static_assert(IsSortedRows(kIpmiInterfaceRows));
-constexpr TCodeTable kIpmiInterface{kIpmiInterfaceRows};
-
-constexpr TCodeRow kRegisterSpacingRows[] = {
-    {0, "Successive Byte Boundaries"}, {1, "32-bit Boundaries"}, {2, "16-byte Boundaries"}};
-static_assert(IsSortedRows(kRegisterSpacingRows));
-constexpr TCodeTable kRegisterSpacing{kRegisterSpacingRows};
+constexpr const TCodeTable& kIpmiInterface = catalog::kIpmiInterfaceTypes;
+constexpr const TCodeTable& kRegisterSpacing = catalog::kIpmiRegisterSpacings;
 
 constexpr uint8_t kIpmiSsif = 4;
 
@@ -127,26 +117,10 @@ constexpr TFieldRow kIpmiFields[] = {
 
 // --- 39 System Power Supply -----------------------------------------------------
 
-constexpr TCodeRow kPowerSupplyStatusRows[] = {
-    {1, "Other"}, {2, "Unknown"}, {3, "OK"}, {4, "Non-critical"}, {5, "Critical"}};
-static_assert(IsSortedRows(kPowerSupplyStatusRows));
-constexpr TCodeTable kPowerSupplyStatus{kPowerSupplyStatusRows};
-
-constexpr TCodeRow kPowerSupplyTypeRows[] = {
-    {1, "Other"}, {2, "Unknown"}, {3, "Linear"}, {4, "Switching"},
-    {5, "Battery"}, {6, "UPS"}, {7, "Converter"}, {8, "Regulator"},
-};
-static_assert(IsSortedRows(kPowerSupplyTypeRows));
-constexpr TCodeTable kPowerSupplyType{kPowerSupplyTypeRows};
-
-constexpr TCodeRow kPowerSupplyRangeRows[] = {
-    {1, "Other"}, {2, "Unknown"}, {3, "Manual"}, {4, "Auto-switch"}, {5, "Wide Range"}, {6, "N/A"}};
-static_assert(IsSortedRows(kPowerSupplyRangeRows));
-constexpr TCodeTable kPowerSupplyRange{kPowerSupplyRangeRows};
-
-constexpr TCodeRow kUnpluggedRows[] = {{0, "Yes"}, {1, "No"}};
-static_assert(IsSortedRows(kUnpluggedRows));
-constexpr TCodeTable kUnplugged{kUnpluggedRows};
+constexpr const TCodeTable& kPowerSupplyStatus = catalog::kPowerSupplyStatuses;
+constexpr const TCodeTable& kPowerSupplyType = catalog::kPowerSupplyTypes;
+constexpr const TCodeTable& kPowerSupplyRange = catalog::kPowerSupplyInputRanges;
+constexpr const TCodeTable& kUnplugged = catalog::kPowerSupplyUnplugged;
 
 bool PowerSupplyStatusField(const TView& View, const TFieldRow& Row, TField& Field) {
     const uint16_t v = View.U16(Row.Offset);
@@ -315,21 +289,7 @@ constexpr TFieldRow kTpmFields[] = {
 
 // --- 44 Processor Additional Information -----------------------------------------
 
-constexpr TCodeRow kProcessorArchitectureRows[] = {
-    {0x00, "Reserved"},
-    {0x01, "IA32 (x86)"},
-    {0x02, "x64 (x86-64, Intel64, AMD64, EM64T)"},
-    {0x03, "Intel Itanium architecture"},
-    {0x04, "32-bit ARM (Aarch32)"},
-    {0x05, "64-bit ARM (Aarch64)"},
-    {0x06, "32-bit RISC-V (RV32)"},
-    {0x07, "64-bit RISC-V (RV64)"},
-    {0x08, "128-bit RISC-V (RV128)"},
-    {0x09, "32-bit LoongArch (LoongArch32)"},
-    {0x0A, "64-bit LoongArch (LoongArch64)"},
-};
-static_assert(IsSortedRows(kProcessorArchitectureRows));
-constexpr TCodeTable kProcessorArchitecture{kProcessorArchitectureRows};
+constexpr const TCodeTable& kProcessorArchitecture = catalog::kProcessorArchitectures;
 
 // The processor-specific block as hex lines of 16 bytes, as far as it fits.
 bool ProcessorBlockField(const TView& View, const TFieldRow& Row, TField& Field) {
@@ -348,30 +308,9 @@ constexpr TFieldRow kProcessorAdditionalFields[] = {
 
 // --- 45 Firmware Inventory Information -------------------------------------------
 
-constexpr TCodeRow kFirmwareStateRows[] = {
-    {1, "Other"},  {2, "Unknown"},          {3, "Disabled"},         {4, "Enabled"},
-    {5, "Absent"}, {6, "Stand-by Offline"}, {7, "Stand-by Spare"},   {8, "Unavailable Offline"},
-};
-static_assert(IsSortedRows(kFirmwareStateRows));
-constexpr TCodeTable kFirmwareState{kFirmwareStateRows};
-
-constexpr TCodeRow kVersionFormatRows[] = {
-    {0x00, "Free-form"}, {0x01, "MAJOR.MINOR"}, {0x02, "32-bit hexadecimal"}, {0x03, "64-bit hexadecimal"}};
-static_assert(IsSortedRows(kVersionFormatRows));
-constexpr TCodeTable kVersionFormat{.Codes = kVersionFormatRows, .Unlisted = "Reserved"};
-
-constexpr TCodeRow kIdFormatRows[] = {{0x00, "Free-form"}, {0x01, "UEFI GUID"}};
-static_assert(IsSortedRows(kIdFormatRows));
-constexpr TCodeTable kIdFormat{.Codes = kIdFormatRows, .Unlisted = "Reserved"};
-
-// How the version or ID string is to be read: codes 80h and up are the
-// firmware vendor's own.
-bool FirmwareFormatField(const TView& View, const TFieldRow& Row, TField& Field) {
-    const uint8_t code = View.U8(Row.Offset);
-    Field.Raw = code;
-    Field.Text = code >= 0x80 ? "OEM-specific" : std::string(CodeText(Row.Offset == 0x06 ? kVersionFormat : kIdFormat, code));
-    return true;
-}
+constexpr const TCodeTable& kFirmwareState = catalog::kFirmwareStates;
+constexpr const TCodeTable& kVersionFormat = catalog::kFirmwareVersionFormats;
+constexpr const TCodeTable& kIdFormat = catalog::kFirmwareIdFormats;
 
 bool ImageSizeField(const TView& View, const TFieldRow& Row, TField& Field) {
     const uint64_t size = View.U64(Row.Offset);
@@ -407,10 +346,10 @@ bool AssociatedComponentsField(const TView& View, const TFieldRow& Row, TField& 
 constexpr TFieldRow kFirmwareInventoryFields[] = {
     {.Name = "Firmware Component Name", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x18},
     {.Name = "Firmware Version", .Offset = 0x05, .Kind = TKind::String, .MinLength = 0x18},
-    {.Name = "Firmware Version Format", .Offset = 0x06, .Kind = TKind::Custom, .Custom = FirmwareFormatField,
+    {.Name = "Firmware Version Format", .Offset = 0x06, .Kind = TKind::Code, .Codes = &kVersionFormat,
      .MinLength = 0x18},
     {.Name = "Firmware ID", .Offset = 0x07, .Kind = TKind::String, .MinLength = 0x18},
-    {.Name = "Firmware ID Format", .Offset = 0x08, .Kind = TKind::Custom, .Custom = FirmwareFormatField,
+    {.Name = "Firmware ID Format", .Offset = 0x08, .Kind = TKind::Code, .Codes = &kIdFormat,
      .MinLength = 0x18},
     {.Name = "Release Date", .Offset = 0x09, .Kind = TKind::String, .MinLength = 0x18},
     {.Name = "Manufacturer", .Offset = 0x0A, .Kind = TKind::String, .MinLength = 0x18},

@@ -1,6 +1,7 @@
-// Every code table the classes and the descriptions share gives, for every
-// code 0000h to FFFFh, the class text and the standard text that the two
-// separate tables gave before they were merged (texts_before_merge.tsv).
+// Every code table gives, for every code 0000h to FFFFh, the texts it gave
+// before the tables moved to the catalog (texts_before.tsv): for the
+// tables the classes and the descriptions share, the class text and the
+// standard text that their two separate tables gave.
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,15 @@
 
 #include "smbios/catalog/battery_probe_codes.h"
 #include "smbios/catalog/cache_codes.h"
+#include "smbios/catalog/common_codes.h"
+#include "smbios/catalog/event_log_codes.h"
 #include "smbios/catalog/firmware_system_codes.h"
+#include "smbios/catalog/host_interface_codes.h"
 #include "smbios/catalog/memory_codes.h"
+#include "smbios/catalog/oem_codes.h"
 #include "smbios/catalog/processor_codes.h"
 #include "smbios/catalog/slot_connector_codes.h"
+#include "smbios/catalog/system_codes.h"
 
 using namespace usmbios::catalog;
 
@@ -49,7 +55,7 @@ std::string Unescape(const std::string& s) {
 
 std::map<std::string, Before> ReadBefore() {
     std::map<std::string, Before> tables;
-    std::ifstream in(NIMRA_SOURCE_DIR "/tests/catalog/texts_before_merge.tsv", std::ios::binary);
+    std::ifstream in(NIMRA_SOURCE_DIR "/tests/catalog/texts_before.tsv", std::ios::binary);
     EXPECT_TRUE(in.is_open());
     std::string line;
     while (std::getline(in, line)) {
@@ -77,22 +83,22 @@ std::string TextOf(const std::vector<Row>& Rows, uint32_t Code, const std::strin
     return Fallback;
 }
 
-TEST(SharedCodeTables, EveryCodeGivesBothTextsItGaveBefore) {
-    const std::map<std::string, const TCodeTable*> shared = {
-        {"kBoardTypes", &kBoardTypes},
+TEST(CodeTables, EveryCodeGivesTheTextsItGaveBefore) {
+    const std::map<std::string, const TCodeTable*> tables = {
         {"kChassisTypes", &kChassisTypes},
         {"kChassisStates", &kChassisStates},
+        {"kBoardTypes", &kBoardTypes},
         {"kProcessorTypes", &kProcessorTypes},
-        {"kProcessorFamilies", &kProcessorFamilies},
         {"kProcessorUpgrades", &kProcessorUpgrades},
+        {"kProcessorFamilies", &kProcessorFamilies},
         {"kCacheAssociativities", &kCacheAssociativities},
-        {"kMemoryErrorDetectingMethods", &kMemoryErrorDetectingMethods},
-        {"kMemoryInterleaves", &kMemoryInterleaves},
         {"kMemoryArrayLocations", &kMemoryArrayLocations},
         {"kMemoryArrayUses", &kMemoryArrayUses},
         {"kMemoryArrayErrorCorrections", &kMemoryArrayErrorCorrections},
         {"kMemoryFormFactors", &kMemoryFormFactors},
         {"kMemoryDeviceTypes", &kMemoryDeviceTypes},
+        {"kMemoryErrorDetectingMethods", &kMemoryErrorDetectingMethods},
+        {"kMemoryInterleaves", &kMemoryInterleaves},
         {"kConnectorTypes", &kConnectorTypes},
         {"kPortTypes", &kPortTypes},
         {"kSlotTypes", &kSlotTypes},
@@ -100,25 +106,75 @@ TEST(SharedCodeTables, EveryCodeGivesBothTextsItGaveBefore) {
         {"kSlotUsages", &kSlotUsages},
         {"kSlotLengths", &kSlotLengths},
         {"kOnboardDeviceTypes", &kOnboardDeviceTypes},
+        {"kBatteryChemistries", &kBatteryChemistries},
         {"kPointingDeviceTypes", &kPointingDeviceTypes},
         {"kPointingDeviceInterfaces", &kPointingDeviceInterfaces},
-        {"kBatteryChemistries", &kBatteryChemistries},
         {"kProbeLocations", &kProbeLocations},
-        {"kVoltageProbeLocations", &kVoltageProbeLocations},
-        {"kProbeStatuses", &kProbeStatuses},
         {"kCoolingDeviceTypes", &kCoolingDeviceTypes},
+        {"kProbeStatuses", &kProbeStatuses},
+        {"kVoltageProbeLocations", &kVoltageProbeLocations},
+        {"kEnabledDisabled", &kEnabledDisabled},
+        {"kYesNo", &kYesNo},
+        {"kWakeUpTypes", &kWakeUpTypes},
+        {"kChassisSecurityStatuses", &kChassisSecurityStatuses},
+        {"kLanguageFormats", &kLanguageFormats},
+        {"kFirmwareStates", &kFirmwareStates},
+        {"kFirmwareVersionFormats", &kFirmwareVersionFormats},
+        {"kFirmwareIdFormats", &kFirmwareIdFormats},
+        {"kProcessorStatuses", &kProcessorStatuses},
+        {"kProcessorArchitectures", &kProcessorArchitectures},
+        {"kCacheModes", &kCacheModes},
+        {"kCacheLocations", &kCacheLocations},
+        {"kCacheErrorCorrections", &kCacheErrorCorrections},
+        {"kCacheSystemTypes", &kCacheSystemTypes},
+        {"kMemoryDeviceTechnologies", &kMemoryDeviceTechnologies},
+        {"kMemoryErrorTypes", &kMemoryErrorTypes},
+        {"kMemoryErrorGranularities", &kMemoryErrorGranularities},
+        {"kMemoryErrorOperations", &kMemoryErrorOperations},
+        {"kMemoryChannelTypes", &kMemoryChannelTypes},
+        {"kSlotHeights", &kSlotHeights},
+        {"kEventLogAccessMethods", &kEventLogAccessMethods},
+        {"kEventLogHeaderFormats", &kEventLogHeaderFormats},
+        {"kEventLogTypes", &kEventLogTypes},
+        {"kEventLogDataFormats", &kEventLogDataFormats},
+        {"kResetBootOptions", &kResetBootOptions},
+        {"kResetWatchdogPresence", &kResetWatchdogPresence},
+        {"kHardwareSecurityStatuses", &kHardwareSecurityStatuses},
+        {"kBootStatuses", &kBootStatuses},
+        {"kManagementDeviceTypes", &kManagementDeviceTypes},
+        {"kManagementDeviceAddressTypes", &kManagementDeviceAddressTypes},
+        {"kIpmiInterfaceTypes", &kIpmiInterfaceTypes},
+        {"kIpmiRegisterSpacings", &kIpmiRegisterSpacings},
+        {"kPowerSupplyStatuses", &kPowerSupplyStatuses},
+        {"kPowerSupplyTypes", &kPowerSupplyTypes},
+        {"kPowerSupplyInputRanges", &kPowerSupplyInputRanges},
+        {"kPowerSupplyUnplugged", &kPowerSupplyUnplugged},
+        {"kHostInterfaceTypes", &kHostInterfaceTypes},
+        {"kHostInterfaceDeviceTypes", &kHostInterfaceDeviceTypes},
+        {"kHostInterfaceProtocols", &kHostInterfaceProtocols},
+        {"kHostInterfaceIpAssignments", &kHostInterfaceIpAssignments},
+        {"kHostInterfaceIpFormats", &kHostInterfaceIpFormats},
+        {"kHpDeviceTypes", &kHpDeviceTypes},
+        {"kHpDeviceLocations", &kHpDeviceLocations},
+        {"kHpUsbLocations", &kHpUsbLocations},
+        {"kHpManagementPorts", &kHpManagementPorts},
+        {"kHpPortSpeeds", &kHpPortSpeeds},
+        {"kLenovoDiagnostics", &kLenovoDiagnostics},
+        {"kLenovoPresence", &kLenovoPresence},
     };
     const std::map<std::string, Before> before = ReadBefore();
-    ASSERT_EQ(before.size(), shared.size());
-    for (const auto& [name, table] : shared) {
+    ASSERT_EQ(before.size(), tables.size());
+    for (const auto& [name, table] : tables) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(before.count(name));
         const Before& texts = before.at(name);
         int wrong = 0;
         for (uint32_t code = 0; code <= 0xFFFF && wrong < 5; ++code) {
+            // The descriptions' own tables have no class text.
             const std::string classText = TextOf(texts.Class, code, "Unknown");
             const std::string standardText = TextOf(texts.Standard, code, "");
-            if (ClassText(*table, code) != classText || StandardText(*table, code) != standardText) {
+            const bool classWrong = !texts.Class.empty() && ClassText(*table, code) != classText;
+            if (classWrong || StandardText(*table, code) != standardText) {
                 ++wrong;
                 ADD_FAILURE() << std::hex << "code " << code << ": class \"" << ClassText(*table, code)
                               << "\", was \"" << classText << "\"; standard \"" << StandardText(*table, code)
