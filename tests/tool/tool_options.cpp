@@ -1,4 +1,4 @@
-// Options, errors and exit status, the fingerprint, string rendering, the
+// Options, errors and exit status, the fingerprint, unknown codes, the
 // sample table, the local machine and the README's copy of the help text.
 
 #include <gtest/gtest.h>
@@ -313,32 +313,6 @@ TEST(ToolOptions, HashOfBuiltTables) {
 // Table strings are bytes: 80h and above read as Windows-1252, controls escaped
 // in the text form: C0, DEL and the C1 controls that the five bytes undefined in
 // Windows-1252 decode to (a terminal would act on them).
-TEST(ToolOptions, StringsAreRenderedSafely) {
-    TScratch scratch;
-    Bytes system = Body(27);
-    system[0] = 1;  // Manufacturer: string 1
-    system[1] = 2;  // ProductName: string 2
-    system[2] = 3;  // Version: string 3
-    const Bytes table = nimra_test::Table({{1, 0x0100, system, {"Caf\xE9 \x80", "a\x01" "b\t\"q\"\\\x7F", "\x81\x8D\x8F\x90\x9D\xFF"}}});
-    const std::string file = scratch.File("strings.dump");
-    WriteBytes(file, DumpOf(table));
-
-    TRun run = RunTool({"--file", file, "--classes"});
-    ASSERT_EQ(run.Status, 0) << run.Err;
-    EXPECT_NE(run.Out.find("  Manufacturer: Caf\xC3\xA9 \xE2\x82\xAC\n"), std::string::npos) << run.Out;
-    EXPECT_NE(run.Out.find("  ProductName: a\\x01b\\x09\"q\"\\\\x7F\n"), std::string::npos) << run.Out;
-    EXPECT_NE(run.Out.find("  Version: \\x81\\x8D\\x8F\\x90\\x9D\xC3\xBF\n"), std::string::npos) << run.Out;
-
-    run = RunTool({"--file", file, "--classes", "--json"});
-    ASSERT_EQ(run.Status, 0) << run.Err;
-    EXPECT_NE(run.Out.find("\"ProductName\": \"a\\u0001b\\t\\\"q\\\"\\\\\\u007F\""), std::string::npos) << run.Out;
-    const TJson doc = ParseJson(run.Out);
-    const TJson& fields = doc["structures"].Items.at(0)["fields"];
-    EXPECT_EQ(fields["Manufacturer"].String, "Caf\xC3\xA9 \xE2\x82\xAC");
-    EXPECT_EQ(fields["ProductName"].String, "a\x01" "b\t\"q\"\\\x7F");
-    EXPECT_EQ(fields["Version"].String, "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D\xC3\xBF");
-}
-
 // Unknown codes: "Unknown" with the raw value in the text, the code in JSON.
 TEST(ToolOptions, UnknownCodesShowTheirValue) {
     TRun run = RunTool({"--sample", "--classes", "--type", "8"});

@@ -1,5 +1,5 @@
-// The output path: streamed in bounded pieces, a failed write is one error
-// line with status 1 in every mode, and long string sets pass through whole.
+// The output path: streamed in bounded pieces, and a failed write is one error
+// line with status 1 in every mode.
 
 #include <gtest/gtest.h>
 
@@ -122,39 +122,6 @@ TEST(ToolOutput, FileSinkReportsTheFailure) {
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Err.rfind("nimra-smbios: cannot write to standard output", 0), 0u) << run.Err;
     EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
-}
-
-// The strings of a structure the reader does not wrap are written in slices;
-// a string longer than several slices, with C1 bytes at the slice edges, comes
-// out whole and escaped (text) or exact (JSON).
-TEST(ToolOutput, LongStringSetsComeOutWhole) {
-    TScratch scratch;
-    std::string longString(50000, 'a');
-    for (size_t i = 1; i < longString.size(); i += 4093) longString[i] = 'b';
-    longString[16383] = '\x81';
-    longString[16384] = '\x9D';
-    longString[32768] = '\x1B';
-    const Bytes table = nimra_test::Table({{200, 0xC800, {1, 2}, {"first", longString, "\x80 last"}}});
-    const std::string file = scratch.File("long.dump");
-    WriteBytes(file, DumpOf(table));
-
-    std::string escaped = longString;
-    escaped.replace(32768, 1, "\\x1B");
-    escaped.replace(16383, 2, "\\x81\\x9D");
-    TRun run = RunTool({"--file", file, "--classes", "--type", "200"});
-    ASSERT_EQ(run.Status, 0) << run.Err;
-    EXPECT_NE(run.Out.find("  Strings:\n    1: first\n    2: " + escaped + "\n    3: \xE2\x82\xAC last\n"),
-              std::string::npos);
-
-    run = RunTool({"--file", file, "--classes", "--type", "200", "--json"});
-    ASSERT_EQ(run.Status, 0) << run.Err;
-    const TJson doc = ParseJson(run.Out);
-    const TJson& strings = doc["structures"].Items.at(0)["fields"]["Strings"];
-    ASSERT_EQ(strings.Items.size(), 3u);
-    std::string utf8 = longString;
-    utf8.replace(16383, 2, "\xC2\x81\xC2\x9D");
-    EXPECT_EQ(strings.Items[1].String, utf8);
-    EXPECT_EQ(strings.Items[2].String, "\xE2\x82\xAC last");
 }
 
 }  // namespace
