@@ -159,6 +159,17 @@ inline constexpr TCode kMemoryDeviceTechnologiesRows[] = {
 inline constexpr TCodeTable kMemoryDeviceTechnologies{.Codes = kMemoryDeviceTechnologiesRows};
 static_assert(IsWellFormed(kMemoryDeviceTechnologies));
 
+// Memory module error status, bits 1..0 of offset 0Bh (type 6; bit 2 refers
+// to the event log instead).
+inline constexpr TCode kMemoryModuleErrorStatusesRows[] = {
+    {0x00, "OK"},
+    {0x01, "Uncorrectable Errors"},
+    {0x02, "Correctable Errors"},
+    {0x03, "Correctable and Uncorrectable Errors"},
+};
+inline constexpr TCodeTable kMemoryModuleErrorStatuses{.Codes = kMemoryModuleErrorStatusesRows};
+static_assert(IsWellFormed(kMemoryModuleErrorStatuses));
+
 // Memory error type (types 18 and 33).
 inline constexpr TCode kMemoryErrorTypesRows[] = {
     {0x01, "Other"},

@@ -153,9 +153,7 @@ bool ModuleSize(const TView& View, const TFieldRow& Row, TField& Field) {
 bool ModuleErrorStatus(const TView& View, const TFieldRow& Row, TField& Field) {
     const uint8_t code = View.U8(Row.Offset);
     Field.Raw = code;
-    static constexpr const char* States[] = {"OK", "Uncorrectable Errors", "Correctable Errors",
-                                             "Correctable and Uncorrectable Errors"};
-    Field.Text = code & 0x04 ? "See Event Log" : States[code & 0x03];
+    Field.Text = code & 0x04 ? "See Event Log" : std::string(CodeText(catalog::kMemoryModuleErrorStatuses, code & 0x03));
     return true;
 }
 

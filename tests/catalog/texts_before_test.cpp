@@ -132,6 +132,7 @@ TEST(CodeTables, EveryCodeGivesTheTextsItGaveBefore) {
         {"kMemoryErrorGranularities", &kMemoryErrorGranularities},
         {"kMemoryErrorOperations", &kMemoryErrorOperations},
         {"kMemoryChannelTypes", &kMemoryChannelTypes},
+        {"kMemoryModuleErrorStatuses", &kMemoryModuleErrorStatuses},
         {"kSlotHeights", &kSlotHeights},
         {"kEventLogAccessMethods", &kEventLogAccessMethods},
         {"kEventLogHeaderFormats", &kEventLogHeaderFormats},
