@@ -14,12 +14,13 @@
 include(CMakePackageConfigHelpers)
 
 set(NIMRA_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/nimra-hardware-api)
-set(NIMRA_STATIC_PARTS nimra_render nimra_difference nimra_fingerprint nimra_identity nimra_describe nimra_decoders nimra_reader nimra_platform nimra_base)
+set(NIMRA_STATIC_PARTS nimra_render nimra_difference nimra_fingerprint nimra_identity nimra_describe nimra_decoders nimra_reader nimra_sources nimra_platform nimra_base)
 
 # Each static layer keeps its own archive; the exported names say what they are.
 set_target_properties(nimra_base PROPERTIES EXPORT_NAME smbios-base)
 set_target_properties(nimra_platform PROPERTIES EXPORT_NAME smbios-platform)
 set_target_properties(nimra_reader PROPERTIES EXPORT_NAME smbios-reader)
+set_target_properties(nimra_sources PROPERTIES EXPORT_NAME smbios-sources)
 set_target_properties(nimra_decoders PROPERTIES EXPORT_NAME smbios-decoders)
 set_target_properties(usmbios PROPERTIES EXPORT_NAME smbios)
 set_target_properties(nimra_describe PROPERTIES EXPORT_NAME describe)

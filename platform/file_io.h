@@ -141,8 +141,9 @@ std::vector<uint8_t> ReadUpTo(TFile& File, uint64_t MaxBytes, bool& Beyond);
 // error, throws EStreamReadError. Open failures as OpenForReading.
 std::vector<uint8_t> ReadWholeFile(const TFileName& Name);
 // The entry point file Name (its first 255 bytes, the most an entry point
-// spans), parsed; empty when it holds no valid entry point.
-std::optional<TEntryPoint> ReadEntryPointFile(const TFileName& Name);
+// spans), parsed; empty when it holds no valid entry point. Bytes, when given,
+// receives what was read.
+std::optional<TEntryPoint> ReadEntryPointFile(const TFileName& Name, std::vector<uint8_t>* Bytes = nullptr);
 // The kernel's table file Name beside Entry (its entry point, or null): at most
 // the table length or maximum size Entry gives, else as ReadWholeFile reads.
 std::vector<uint8_t> ReadTableFile(const TFileName& Name, const TEntryPoint* Entry);

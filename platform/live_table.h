@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "base/types.h"
 #include "platform/automation.h"
@@ -21,6 +22,7 @@ struct TLiveTable {
     TRawSMBIOSData Header{};
     std::unique_ptr<uint8_t[]> Block;
     std::string DataString;  // to append to the reader's DataString
+    std::vector<uint8_t> EntryPoint;  // Linux: the kernel's entry point file as read
 };
 
 // The machine's table: through the test override when one is set, else the

@@ -16,6 +16,7 @@
 #include "base/errors.h"
 #include "base/types.h"
 #include "smbios/information.h"
+#include "smbios/sources/table_source.h"
 #include "smbios/wrapped_types.h"
 
 namespace usmbios {
@@ -23,7 +24,6 @@ namespace usmbios {
 class TSMBios;
 namespace detail {
 struct TReaderTestSeam;
-struct TDumpBytes;
 }  // namespace detail
 namespace platform {
 struct TFileName;
@@ -187,6 +187,10 @@ public:
     // EStreamReadError and leaves the reader as it was.
     void LoadFromMemory(std::span<const uint8_t> Table, uint8_t MajorVersion, uint8_t MinorVersion,
                         uint8_t DmiRevision = 0);
+    // Replaces the raw data by the table a source read (smbios/sources/), with
+    // the version its header records; rebuilds when Build. A failure leaves the
+    // reader as it was.
+    void LoadFromSource(const TTableSource& Source, bool Build = true);
 
     const std::string& DataString() const { return FDataString; }
     TRawSMBIOSData RawSMBIOSData() const { return FRawSMBIOSData; }
@@ -206,7 +210,6 @@ public:
 
 private:
     friend struct detail::TReaderTestSeam;
-    friend struct detail::TDumpBytes;
 
     // The file operations over a platform file name, whichever form named it.
     void SaveToName(const platform::TFileName& Name) const;

@@ -73,10 +73,13 @@ std::vector<uint8_t> ReadWholeFile(const TFileName& Name) {
     return bytes;
 }
 
-std::optional<TEntryPoint> ReadEntryPointFile(const TFileName& Name) {
+std::optional<TEntryPoint> ReadEntryPointFile(const TFileName& Name, std::vector<uint8_t>* Bytes) {
     TFile file = OpenForReading(Name);
     bool beyond = false;
-    return ParseEntryPoint(ReadUpTo(file, 255, beyond));
+    std::vector<uint8_t> bytes = ReadUpTo(file, 255, beyond);
+    std::optional<TEntryPoint> entry = ParseEntryPoint(bytes);
+    if (Bytes) *Bytes = std::move(bytes);
+    return entry;
 }
 
 std::vector<uint8_t> ReadTableFile(const TFileName& Name, const TEntryPoint* Entry) {

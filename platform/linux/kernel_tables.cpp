@@ -62,7 +62,8 @@ TLiveTable AcquireSystemTable(const std::u16string& RemoteMachine, const std::u1
                               const std::u16string& Password) {
     CheckConnection(RemoteMachine, UserName, Password);
     const std::string entryPath = std::string(GDirectory) + "/smbios_entry_point";
-    const auto ep = platform::ReadEntryPointFile(platform::NameOfPath(std::filesystem::path(entryPath)));
+    std::vector<uint8_t> entryBytes;
+    const auto ep = platform::ReadEntryPointFile(platform::NameOfPath(std::filesystem::path(entryPath)), &entryBytes);
     if (!ep) throw ESMBiosNotFoundError("SMBIOS information not found in file " + entryPath);
     const std::vector<uint8_t> table =
         platform::ReadTableFile(platform::NameOfPath(std::filesystem::path(std::string(GDirectory) + "/DMI")), &*ep);
@@ -73,13 +74,14 @@ TLiveTable AcquireSystemTable(const std::u16string& RemoteMachine, const std::u1
     header.SMBIOSMinorVersion = ep->MinorVersion;
     // The 3.x entry point carries the standard's document revision, which the
     // service reports as DmiRevision; a 2.x entry point has only its own revision.
-    header.DmiRevision = ep->Is64Bit ? ep->DocRevision : ep->Revision;
+    header.DmiRevision = DmiRevisionOf(*ep);
     header.Length = static_cast<uint32_t>(table.size());
     if (header.Length) {
         result.Block = AllocateBlock(header.Length);
         std::memcpy(result.Block.get(), table.data(), table.size());
     }
     AppendPrintable(result.DataString, table);
+    result.EntryPoint = std::move(entryBytes);
     return result;
 }
 

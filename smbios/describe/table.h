@@ -11,16 +11,12 @@
 
 #include "smbios/describe/describe.h"
 #include "smbios/describe/walk.h"
+#include "smbios/sources/table_source.h"
 
 namespace usmbios::describe {
 
-// A table's bytes and the version it claims.
-struct TTableBytes {
-    std::span<const uint8_t> Bytes;
-    uint8_t Major = 3;
-    uint8_t Minor = 0;
-    uint8_t DocRevision = 0;
-};
+// A table's bytes and the version it claims (smbios/sources/table_source.h).
+using TTableBytes = usmbios::TTableBytes;
 
 // Describes a table structure by structure, passing one context through.
 // The walk is TTableWalk's: with an announced count (2.x entry points) that

@@ -10,10 +10,12 @@
 #include "base/errors.h"
 #include "base/utf.h"
 #include "smbios/describe/format.h"
+#include "smbios/describe/table.h"
 #include "smbios/describe/walk.h"
 #include "smbios/render/escape.h"
 #include "smbios/render/json_writer.h"
 #include "smbios/render/structure.h"
+#include "smbios/sources/sources.h"
 
 namespace usmbios::render {
 
@@ -245,6 +247,20 @@ bool WriteDescription(const TTableSource& Table, const TLayoutOptions& O, TOutpu
         }
         return false;
     }
+    // What reading the table said: even when quiet, that there is no table.
+    if (!Table.TableRead) {
+        if (O.Json) {
+            json.End();
+            JsonLines(json, "warnings", Table.ReadMessages);
+            json.End();
+            out += '\n';
+            return true;
+        }
+        Out.Flush();
+        for (const std::string& line : Table.ReadMessages) Err << line << '\n';
+        return true;
+    }
+    if (!O.Quiet) notices.insert(notices.end(), Table.ReadMessages.begin(), Table.ReadMessages.end());
     TLayoutWalk walk(Table, O.Quiet);
     std::string& piece = out;  // text is appended directly; JSON goes through the writer
     while (auto s = walk.Next()) {
@@ -468,7 +484,7 @@ void WriteDumpBin(const TTableSource& Table, std::string_view Tool, const std::s
     }
     const std::vector<uint8_t> bytes = DumpBinBytes(Table);
     {
-        std::ofstream file(std::filesystem::path(Utf8ToUtf16(Path)), std::ios::binary | std::ios::trunc);
+        std::ofstream file(sources::PathOf(Path), std::ios::binary | std::ios::trunc);
         file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         if (!file.flush()) throw EFileCreateError("Cannot create file \"" + Path + "\"");
     }

@@ -1,17 +1,26 @@
 #pragma once
 
 // A table as one source gives it: the entry point (when the source has one),
-// the table bytes and the lines the dmidecode layout prints about where they
-// came from.
+// the table bytes, the header the reader takes and the lines the dmidecode
+// layout prints about where they came from.
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "smbios/describe/table.h"
+#include "base/types.h"
 
 namespace usmbios {
+
+// A table's bytes and the version it claims.
+struct TTableBytes {
+    std::span<const uint8_t> Bytes;
+    uint8_t Major = 3;
+    uint8_t Minor = 0;
+    uint8_t DocRevision = 0;
+};
 
 // Where the table came from, as the tool says it.
 struct TSourceInfo {
@@ -38,9 +47,22 @@ struct TTableSource {
     bool ShowAddress = false;                // "Table at ..." (not for dumps)
     std::vector<std::string> Notes;          // the tool's own "# ..." lines
     std::vector<uint8_t> Owned;              // the table, when not the reader's
-    usmbios::describe::TTableBytes Table;
+    TTableBytes Table;
     std::optional<uint32_t> AnnouncedCount;  // structures the source announces
     TSourceInfo Source;                      // for JSON
+    // What reading the table said, as dmidecode says it on standard error: the
+    // table's address lies past the end of the file ("X: Can't read data
+    // beyond EOF", "Failed to read table, sorry."; TableRead is then false), or
+    // the file ends before the announced length ("Wrong DMI structures length:
+    // N bytes announced, only M bytes available.").
+    std::vector<std::string> ReadMessages;
+    bool TableRead = true;
+    // The reader's header for this table (its version as stored, before any
+    // fix-up); SMBIOSTableData and Length are set when a reader takes it.
+    // Used20CallingMethod counts only when HasCallingMethod (a dump file of
+    // this library records it); else the reader keeps its own.
+    TRawSMBIOSData Header{};
+    bool HasCallingMethod = false;
 };
 
 }  // namespace usmbios

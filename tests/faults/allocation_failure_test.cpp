@@ -12,7 +12,7 @@
 #include <functional>
 #include <new>
 
-#include "files/file_support.h"
+#include "sources/file_support.h"
 #include "smbios/detail/test_seam.h"
 #include "support/fixtures.h"
 

@@ -64,6 +64,15 @@ Bytes EntryPoint3(uint8_t Major, uint8_t Minor, uint32_t MaximumSize, uint64_t T
 
 Bytes DmidecodeDumpFile(const Bytes& EntryPoint, const Bytes& Table) {
     Bytes file = EntryPoint;
+    // dmidecode writes the table's address as 20h, where it puts the table.
+    if (file.size() >= 0x18 && std::equal(file.begin(), file.begin() + 5, "_SM3_")) {
+        PutLittleEndian(file, 0x10, 0x20, 8);
+        FixChecksum(file, 0, file[6], 5);
+    } else if (file.size() >= 0x1E && std::equal(file.begin(), file.begin() + 4, "_SM_")) {
+        PutLittleEndian(file, 0x18, 0x20, 4);
+        FixChecksum(file, 0x10, 0x0F, 0x15);
+        FixChecksum(file, 0, file[5], 4);
+    }
     file.resize(0x20, 0);
     file.insert(file.end(), Table.begin(), Table.end());
     return file;

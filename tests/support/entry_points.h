@@ -26,7 +26,8 @@ Bytes EntryPoint21(uint8_t Major, uint8_t Minor, uint16_t TableLength, uint32_t 
 Bytes EntryPoint3(uint8_t Major, uint8_t Minor, uint32_t MaximumSize, uint64_t TableAddress = 0,
                   uint8_t DocRevision = 0);
 
-// A dmidecode --dump-bin file: EntryPoint padded to 20h, then Table.
+// A dmidecode --dump-bin file: EntryPoint padded to 20h, then Table; as
+// dmidecode writes it, the entry point names 20h as the table's address.
 Bytes DmidecodeDumpFile(const Bytes& EntryPoint, const Bytes& Table);
 
 // A fresh folder under the system's temp folder, removed with everything in it.

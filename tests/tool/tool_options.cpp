@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "options.h"
-#include "sources.h"
+#include "smbios/dump_recognition.h"
 #include "support/builder.h"
 #include "support/entry_points.h"
 #include "support/fixtures.h"

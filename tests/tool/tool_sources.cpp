@@ -9,7 +9,6 @@
 #include <optional>
 
 #include "smbios/dump_recognition.h"
-#include "sources.h"
 #include "support/entry_points.h"
 #include "support/fixtures.h"
 #include "tool_support.h"
@@ -68,29 +67,29 @@ TEST(ToolSources, EveryFormGivesTheSameStructures) {
 
     struct TCase {
         std::string File;
-        nimra_tool::TFileForm Form;
+        usmbios::TDumpForm Form;
         std::string Summary;  // start of the first line
     };
     const std::string kernelTable = in("kernel", "DMI");
     const TCase cases[] = {
-        {FixtureTable("surface-laptop-3"), nimra_tool::TFileForm::Dump, "SMBIOS 3.2, 1071 bytes, 20 structures (dump file: "},
-        {scratch.File("dmi2.bin"), nimra_tool::TFileForm::DmidecodeDump,
+        {FixtureTable("surface-laptop-3"), usmbios::TDumpForm::Dump, "SMBIOS 3.2, 1071 bytes, 20 structures (dump file: "},
+        {scratch.File("dmi2.bin"), usmbios::TDumpForm::DmidecodeDump,
          "SMBIOS 2.7, 1071 bytes, 20 structures (dmidecode dump file, SMBIOS 2.x entry point: "},
-        {scratch.File("dmi3.bin"), nimra_tool::TFileForm::DmidecodeDump,
+        {scratch.File("dmi3.bin"), usmbios::TDumpForm::DmidecodeDump,
          "SMBIOS 3.2, 1071 bytes, 20 structures (dmidecode dump file, SMBIOS 3.x entry point: "},
-        {kernelTable, nimra_tool::TFileForm::KernelTable,
+        {kernelTable, usmbios::TDumpForm::KernelTable,
          "SMBIOS 3.2, 1071 bytes, 20 structures (kernel DMI table with entry point: " + kernelTable +
              ")\nNote: entry point: " + in("kernel", "smbios_entry_point") + "\n"},
-        {in("kernel", "smbios_entry_point"), nimra_tool::TFileForm::KernelEntryPoint,
+        {in("kernel", "smbios_entry_point"), usmbios::TDumpForm::KernelEntryPoint,
          "SMBIOS 3.2, 1071 bytes, 20 structures (kernel DMI table with entry point: " + kernelTable + ")\n"},
-        {in("bare", "DMI"), nimra_tool::TFileForm::KernelTable,
+        {in("bare", "DMI"), usmbios::TDumpForm::KernelTable,
          "SMBIOS 3.0, 1071 bytes, 20 structures (kernel DMI table without entry point: " + in("bare", "DMI") +
              ")\nNote: no smbios_entry_point file beside the table; SMBIOS version 3.0 assumed\n"},
-        {scratch.File("dmi21.bin"), nimra_tool::TFileForm::DmidecodeDump,
+        {scratch.File("dmi21.bin"), usmbios::TDumpForm::DmidecodeDump,
          "SMBIOS 2.1, 1071 bytes, 20 structures (dmidecode dump file, SMBIOS 2.x entry point: "},
-        {in("kernel21", "DMI"), nimra_tool::TFileForm::KernelTable,
+        {in("kernel21", "DMI"), usmbios::TDumpForm::KernelTable,
          "SMBIOS 2.1, 1071 bytes, 20 structures (kernel DMI table with entry point: " + in("kernel21", "DMI") + ")\n"},
-        {in("corrupt", "DMI"), nimra_tool::TFileForm::KernelTable,
+        {in("corrupt", "DMI"), usmbios::TDumpForm::KernelTable,
          "SMBIOS 3.0, 1071 bytes, 20 structures (kernel DMI table without entry point: " + in("corrupt", "DMI") +
              ")\nNote: " + in("corrupt", "smbios_entry_point") +
              " holds no valid entry point; SMBIOS version 3.0 assumed\n"},
@@ -171,14 +170,15 @@ TEST(ToolSources, LoaderFailuresLeaveTheReader) {
         EXPECT_EQ(reader->ProcessorInfo().size(), 1u);
     }
 
-    // Used20CallingMethod stays; versions and revision come from the entry point.
+    // Used20CallingMethod stays; versions and revision come from the entry point
+    // (a 3.x one's document revision, as dmidecode shows it: 3.1.2).
     const auto reader = nimra_test::FixtureReader("surface-laptop-3");
-    WriteBytes(scratch.File("ok3.bin"), DmidecodeDumpFile(EntryPoint3(3, 1, n + 4096), fixture.Table));
+    WriteBytes(scratch.File("ok3.bin"), DmidecodeDumpFile(nimra_test::EntryPoint3(3, 1, n + 4096, 0x20, 2), fixture.Table));
     reader->LoadFromDmidecodeDump(u16(scratch.File("ok3.bin")));
     EXPECT_EQ(reader->RawSMBIOSData().Length, n);
     EXPECT_EQ(reader->RawSMBIOSData().SMBIOSMajorVersion, 3);
     EXPECT_EQ(reader->RawSMBIOSData().SMBIOSMinorVersion, 1);
-    EXPECT_EQ(reader->RawSMBIOSData().DmiRevision, 1);
+    EXPECT_EQ(reader->RawSMBIOSData().DmiRevision, 2);
     EXPECT_EQ(reader->SMBiosTablesList().size(), 10u);
     EXPECT_EQ(std::memcmp(reader->RawSMBIOSData().SMBIOSTableData, fixture.Table.data(), n), 0);
 }

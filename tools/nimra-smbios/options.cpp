@@ -209,7 +209,7 @@ struct TParser {
             case TId::File: Source(TSource::File, Value, Row.Long); break;
             case TId::Image: Source(TSource::Image, Value, Row.Long); break;
             case TId::Sample: Source(TSource::Sample, {}, Row.Long); break;
-            case TId::NoSysfs: break;  // the tool reads the kernel's files only
+            case TId::NoSysfs: o.NoSysfs = true; break;
             case TId::Help: o.Help = true; break;
             case TId::Version: o.Version = true; break;
             case TId::Quiet: o.Quiet = true; break;

@@ -52,6 +52,7 @@ struct TOptions {
     bool Version = false;
     bool Quiet = false;
     bool RawDump = false;  // -u
+    bool NoSysfs = false;  // --no-sysfs: this machine's table searched in /dev/mem
     std::optional<TTypeFilter> Types;
     std::optional<uint16_t> Handle;
     std::string StringKeyword;   // -s, lower case

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <new>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 
 #include "base/utf.h"
-#include "dmi_source.h"
 #include "smbios/identity/difference.h"
 #include "smbios/identity/fingerprint.h"
 #include "options.h"
@@ -16,7 +16,8 @@
 #include "smbios/render/escape.h"
 #include "smbios/render/layout_document.h"
 #include "smbios/render/reports.h"
-#include "sources.h"
+#include "sample_table.h"
+#include "smbios/sources/sources.h"
 
 namespace nimra_tool {
 
@@ -24,7 +25,6 @@ namespace {
 
 namespace r = usmbios::render;
 using usmbios::Utf16ToUtf8;
-using usmbios::Utf8ToUtf16;
 
 constexpr std::string_view kTool = "nimra-smbios " NIMRA_VERSION;
 
@@ -81,7 +81,7 @@ std::string ErrorLine(std::string_view Text) {
     return r::PlainText(Text);
 }
 
-r::TTableSummary Summarise(const usmbios::TSMBios& Reader, const TSourceInfo& Source) {
+r::TTableSummary Summarise(const usmbios::TSMBios& Reader, const usmbios::TSourceInfo& Source) {
     r::TTableSummary s;
     s.Source = Source;
     s.Version = Utf16ToUtf8(Reader.SmbiosVersion());
@@ -90,18 +90,14 @@ r::TTableSummary Summarise(const usmbios::TSMBios& Reader, const TSourceInfo& So
     return s;
 }
 
-TLoaded Load(const TOptions& o) {
-    switch (o.Source) {
-        case TSource::File: return LoadFile(o.Path);
-        case TSource::Image: return LoadImage(o.Path);
-        case TSource::Sample: return LoadSample();
-        case TSource::Local: break;
-        case TSource::FromDump:
-        case TSource::DevMem: throw std::logic_error("read by the described view");
-    }
-    TLoaded loaded;
+namespace src = usmbios::sources;
+using TDmiTable = usmbios::TTableSource;
+
+// This machine's table, with advice when it cannot be read.
+usmbios::TTableSource ThisMachine() {
+    usmbios::TTableSource source;
     try {
-        loaded = LoadLocalMachine();
+        source = src::ReadThisMachine();
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& e) {
@@ -112,44 +108,66 @@ TLoaded Load(const TOptions& o) {
                                     (denied ? " (run as root or administrator, or try --sample)"
                                             : " (try --sample)"));
     }
-    if (loaded.Reader->SMBiosTablesList().empty())
+    if (source.Owned.empty())
         throw usmbios::ESMBiosError(
             "this machine has no SMBIOS tables to read (a container or virtual machine without "
             "firmware tables?); try --sample");
-    return loaded;
+    return source;
 }
 
-// The table of the source as the described view reads it.
-TDmiTable DmiTableOf(const TOptions& o, std::unique_ptr<usmbios::TSMBios>& Reader) {
-    if (o.Source == TSource::FromDump) return ReadDmidecodeDump(o.Path);
-    if (o.Source == TSource::DevMem) return ReadMemoryImage(o.Path);
-    TLoaded loaded = Load(o);
-    Reader = std::move(loaded.Reader);
-    std::filesystem::path entryPoint;
-    if (o.Source == TSource::File) {
-        const usmbios::TDumpFile form = usmbios::RecogniseDumpFile(std::filesystem::path(Utf8ToUtf16(o.Path)));
-        // A dmidecode dump is read as dmidecode reads it; the reader's copy serves --save.
-        if (form.Form == usmbios::TDumpForm::DmidecodeDump) {
-            TDmiTable table = ReadDmidecodeDump(o.Path);
-            table.Source = loaded.Source;
-            return table;
-        }
-        entryPoint = form.EntryPointFile;
+// The table of the source the options name, each input read once.
+usmbios::TTableSource SourceOf(const TOptions& o) {
+    usmbios::TDumpFile form;
+    switch (o.Source) {
+        case TSource::File: return src::ReadFileArgument(o.Path, form);
+        case TSource::FromDump: return src::ReadDmidecodeDumpArgument(o.Path);
+        case TSource::DevMem: return src::ReadMemoryImageArgument(o.Path);
+        case TSource::Image: return src::ReadImageArgument(o.Path);
+        case TSource::Sample:
+            return src::SourceOfTable(SampleTable(), kSampleMajorVersion, kSampleMinorVersion,
+                                      {"sample table built into nimra-smbios", "", ""});
+        case TSource::Local: break;
     }
-#ifndef _WIN32
-    if (o.Source == TSource::Local) entryPoint = "/sys/firmware/dmi/tables/smbios_entry_point";
-#endif
-    return TableOfReader(*Reader, loaded.Source, entryPoint);
+    // dmidecode's --no-sysfs: the entry point searched in /dev/mem instead.
+    if (o.NoSysfs) return src::ReadMemoryImageArgument("/dev/mem");
+    return ThisMachine();
+}
+
+// The sources read as dmidecode reads them, which have no reader.
+bool DmidecodeForm(const TOptions& o) {
+    return o.Source == TSource::FromDump || o.Source == TSource::DevMem || (o.Source == TSource::Local && o.NoSysfs);
+}
+
+// A table the source could not read, said as dmidecode says it.
+void RequireTable(const usmbios::TTableSource& Source) {
+    if (!Source.TableRead) throw usmbios::ESMBiosError(Source.ReadMessages.front());
+}
+
+// The reader over the table of Source, as the described view reads it; what
+// reading it said goes to Err.
+std::unique_ptr<usmbios::TSMBios> ReaderOf(const usmbios::TTableSource& Source, std::ostream& Err) {
+    RequireTable(Source);
+    for (const std::string& line : Source.ReadMessages) Err << line << '\n';
+    auto reader = std::make_unique<usmbios::TSMBios>(false);
+    reader->LoadFromSource(Source);
+    return reader;
+}
+
+void Save(const TOptions& o, const usmbios::TTableSource& Source) {
+    std::ostringstream said;  // the view says it
+    if (o.Save) ReaderOf(Source, said)->SaveToFile(src::PathOf(*o.Save));
 }
 
 // The described view and the modes built on it (-s, --oem-string, --dump-bin).
 // False when the source held no table.
 bool RunDescribed(const TOptions& o, TOutputSink& Out, std::ostream& Err) {
-    std::unique_ptr<usmbios::TSMBios> reader;
-    const TDmiTable table = DmiTableOf(o, reader);
-    if (o.Save) {
-        if (!reader) throw TUsageError("--save needs --file, --image, --sample or this machine as the source");
-        reader->SaveToFile(Utf8ToUtf16(*o.Save));
+    const TDmiTable table = SourceOf(o);
+    if (o.Save && DmidecodeForm(o))
+        throw TUsageError("--save needs --file, --image, --sample or this machine as the source");
+    Save(o, table);
+    if (!table.TableRead && o.Mode != TMode::Describe) {
+        for (const std::string& line : table.ReadMessages) Err << line << '\n';
+        return true;
     }
     switch (o.Mode) {
         case TMode::String:
@@ -191,23 +209,24 @@ int RunChecked(const std::vector<std::string>& Args, TOutputSink& Out, std::ostr
         return 0;
     }
     if (o.Mode == TMode::Diff) {
-        const TLoaded before = LoadFile(o.DiffOld);
-        const TLoaded after = LoadFile(o.DiffNew);
-        const nimra_hardware::TDifference difference = nimra_hardware::Compare(*before.Reader, *after.Reader);
+        usmbios::TDumpFile form;
+        const auto before = ReaderOf(src::ReadFileArgument(o.DiffOld, form), Err);
+        const auto after = ReaderOf(src::ReadFileArgument(o.DiffNew, form), Err);
+        const nimra_hardware::TDifference difference = nimra_hardware::Compare(*before, *after);
         r::WriteDifference(difference, o.Json, Out);
         return difference.Any() ? 3 : 0;
     }
     if (o.Mode == TMode::Identity) {
-        std::unique_ptr<usmbios::TSMBios> reader;
-        const TDmiTable table = DmiTableOf(o, reader);
-        if (o.Save && reader) reader->SaveToFile(Utf8ToUtf16(*o.Save));
+        const TDmiTable table = SourceOf(o);
+        RequireTable(table);
+        if (!DmidecodeForm(o)) Save(o, table);
         r::WriteIdentity(usmbios::identity::IdentityOf(table.Table.Bytes, table.Table.Major, table.Table.Minor), o.Json,
                       Out);
         return 0;
     }
     const bool classic = o.Mode == TMode::List || o.Mode == TMode::Hash || o.Mode == TMode::Classes ||
                          (o.Save && !o.ModeGiven && !o.Types && !o.Json && !o.Handle && !o.Quiet && !o.RawDump &&
-                          o.Source != TSource::FromDump && o.Source != TSource::DevMem);
+                          !DmidecodeForm(o));
     if (!classic) {
         if (!RunDescribed(o, Out, Err)) {
             Out.Flush();
@@ -215,13 +234,14 @@ int RunChecked(const std::vector<std::string>& Args, TOutputSink& Out, std::ostr
         }
         return 0;
     }
-    if (o.Source == TSource::FromDump || o.Source == TSource::DevMem)
+    if (DmidecodeForm(o))
         throw TUsageError("--list, --hash, --classes and --save read --file, --image, --sample or this machine");
-    const TLoaded loaded = Load(o);
-    const usmbios::TSMBios& reader = *loaded.Reader;
-    if (o.Save) reader.SaveToFile(PathOf(*o.Save));
+    const usmbios::TTableSource source = SourceOf(o);
+    const auto loaded = ReaderOf(source, Err);
+    const usmbios::TSMBios& reader = *loaded;
+    if (o.Save) reader.SaveToFile(src::PathOf(*o.Save));
 
-    const r::TTableSummary summary = Summarise(reader, loaded.Source);
+    const r::TTableSummary summary = Summarise(reader, source.Source);
     const TTypeFilter types = o.Types ? *o.Types : TTypeFilter().set();
     if (o.Mode == TMode::Hash) {
         r::THashResult hash;

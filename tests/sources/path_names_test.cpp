@@ -67,7 +67,7 @@ TEST(PathNames, EveryOperationMatchesItsUtf16Form) {
     EXPECT_EQ(kernel.SmbiosVersion(), u"3.0");
 
     const fs::path dmidecode = dir / u"dmi.bin";
-    Bytes dmi = nimra_test::EntryPoint3(3, 1, static_cast<uint32_t>(table.size()));
+    Bytes dmi = nimra_test::EntryPoint3(3, 1, static_cast<uint32_t>(table.size()), 0x20);
     dmi.resize(0x20, 0);
     dmi.insert(dmi.end(), table.begin(), table.end());
     WriteFile(dmidecode, dmi);

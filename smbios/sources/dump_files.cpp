@@ -1,10 +1,5 @@
-// Dump files and firmware-image search.
-//
-// Both loaders read into temporaries and change the reader only once the whole
-// table is in memory, so a failed load leaves the reader as it was. On commit the
-// typed objects and the structure list are released before the old block, so
-// nothing ever points into a released block (a load without the rebuild leaves
-// them empty until the caller rebuilds).
+// This library's dump files and its firmware-image search. Both read the table
+// into memory the source owns; the reader takes it from there.
 
 #include <algorithm>
 #include <cstdint>
@@ -17,9 +12,9 @@
 #include "base/checksum.h"
 #include "base/table_block.h"
 #include "platform/file_io.h"
-#include "smbios/reader.h"
+#include "smbios/sources/sources.h"
 
-namespace usmbios {
+namespace usmbios::sources {
 
 namespace {
 
@@ -32,15 +27,15 @@ constexpr size_t kEntryPointBytes = 31;
 // bounded and the search costs one system call per chunk, not per candidate.
 constexpr size_t kSearchChunkBytes = 256 * 1024;
 
-// Reads the Length table bytes that follow a dump header into a new block.
-// Throws EStreamReadError when the file holds fewer, before a block of a size
-// the file cannot back is allocated.
-std::unique_ptr<uint8_t[]> ReadDumpTable(TFile& File, uint32_t Length) {
+// Reads the Length table bytes that follow a dump header. Throws
+// EStreamReadError when the file holds fewer, before memory of a size the file
+// cannot back is allocated.
+std::vector<uint8_t> ReadDumpTable(TFile& File, uint32_t Length) {
     if (const auto size = File.Size()) {
         if (*size < kDumpHeaderBytes || *size - kDumpHeaderBytes < Length) throw EStreamReadError();
-        auto block = detail::AllocateBlock(Length);
-        if (File.Read(block.get(), Length) != Length) throw EStreamReadError();
-        return block;
+        std::vector<uint8_t> bytes(Length);
+        if (File.Read(bytes.data(), Length) != Length) throw EStreamReadError();
+        return bytes;
     }
     // No size to check against (a device or a pipe): no more than the limit is
     // taken, gathered in steps, so memory follows what the file delivers rather
@@ -54,9 +49,7 @@ std::unique_ptr<uint8_t[]> ReadDumpTable(TFile& File, uint32_t Length) {
         bytes.resize(at + step);
         if (File.Read(bytes.data() + at, step) != step) throw EStreamReadError();
     }
-    auto block = detail::AllocateBlock(Length);
-    if (Length) std::memcpy(block.get(), bytes.data(), Length);
-    return block;
+    return bytes;
 }
 
 // Candidates are first screened in blocks of this many bytes (64 candidates).
@@ -114,30 +107,25 @@ bool PassesAnchorAndChecksum(const uint8_t* Candidate) {
     return length <= kEntryPointBytes && SumsToZero(std::span<const uint8_t>(Candidate, length));
 }
 
-struct TFoundTable {
-    uint8_t MajorVersion;
-    uint8_t MinorVersion;
-    uint8_t DmiRevision;
-    uint32_t Length;
-    std::unique_ptr<uint8_t[]> Block;
-};
-
 // The accepted entry point at Entry and the table behind its 31 bytes: Held of
 // them are in memory, the rest (unless AtEnd) still in the file. A shorter
-// remainder leaves the rest of the (zeroed) block zero.
-TFoundTable TakeTable(TFile& File, const uint8_t* Entry, size_t Held, bool AtEnd) {
-    TFoundTable found{Entry[0x06], Entry[0x07], Entry[0x0A], LoadLE16(Entry + 0x16), nullptr};
-    found.Block = detail::AllocateBlock(found.Length);
-    const size_t inBuffer = std::min<size_t>(Held, found.Length);
-    std::memcpy(found.Block.get(), Entry + kEntryPointBytes, inBuffer);
-    if (inBuffer < found.Length && !AtEnd) File.Read(found.Block.get() + inBuffer, found.Length - inBuffer);
+// remainder leaves the rest of the table zero.
+TTableSource TakeTable(TFile& File, const uint8_t* Entry, size_t Held, bool AtEnd) {
+    TTableSource found;
+    found.Header.SMBIOSMajorVersion = Entry[0x06];
+    found.Header.SMBIOSMinorVersion = Entry[0x07];
+    found.Header.DmiRevision = Entry[0x0A];
+    found.Owned.assign(LoadLE16(Entry + 0x16), 0);
+    const size_t inBuffer = std::min<size_t>(Held, found.Owned.size());
+    if (inBuffer) std::memcpy(found.Owned.data(), Entry + kEntryPointBytes, inBuffer);
+    if (inBuffer < found.Owned.size() && !AtEnd) File.Read(found.Owned.data() + inBuffer, found.Owned.size() - inBuffer);
     return found;
 }
 
 // Visits the 16-byte boundaries of the file in order and loads the table behind
 // the first accepted entry point. A read error ends the search as the end of
 // the file does.
-std::optional<TFoundTable> SearchImage(TFile& File) {
+std::optional<TTableSource> Search(TFile& File) {
     // The chunk is read to a 64-byte aligned address with a carry area before
     // it, where the undecided bytes of the previous chunk (fewer than 32) are
     // kept: every read then fills whole aligned chunks at chunk-multiple offsets.
@@ -184,78 +172,26 @@ std::optional<TFoundTable> SearchImage(TFile& File) {
 
 }  // namespace
 
-TSMBios::TSMBios(const std::u16string& FileName) {
-    Init();
-    LoadFromName(platform::NameOfUtf16(FileName), false);
-    ListAndBuild();
+TTableSource ReadDump(platform::TFile& File) {
+    TTableSource source;
+    uint8_t bytes[kDumpHeaderBytes];
+    if (File.Read(bytes, sizeof bytes) != sizeof bytes) throw EStreamReadError();
+    TRawSMBIOSData& header = source.Header;
+    header.Used20CallingMethod = bytes[0];
+    header.SMBIOSMajorVersion = bytes[1];
+    header.SMBIOSMinorVersion = bytes[2];
+    header.DmiRevision = bytes[3];
+    source.HasCallingMethod = true;
+    source.Owned = ReadDumpTable(File, LoadLE32(bytes + 4));
+    source.Table.Bytes = source.Owned;
+    return source;
 }
 
-void TSMBios::LoadDumpAndBuild(const std::filesystem::path& FileName) {
-    LoadFromName(platform::NameOfPath(FileName), false);
-    ListAndBuild();
+TTableSource SearchImage(platform::TFile& File, const std::string& Name) {
+    std::optional<TTableSource> found = Search(File);
+    if (!found) throw ESMBiosNotFoundError("SMBIOS information not found in file " + Name);
+    found->Table.Bytes = found->Owned;
+    return std::move(*found);
 }
 
-void TSMBios::SaveToFile(const std::u16string& FileName) const { SaveToName(platform::NameOfUtf16(FileName)); }
-void TSMBios::SaveToPath(const std::filesystem::path& FileName) const { SaveToName(platform::NameOfPath(FileName)); }
-
-void TSMBios::SaveToName(const platform::TFileName& Name) const {
-    // Written beside the file and renamed over it once complete: a failure
-    // leaves the file it was to replace as it was.
-    platform::TReplacement file = platform::CreateReplacement(Name);
-    const uint32_t length = FRawSMBIOSData.Length;
-    uint8_t header[kDumpHeaderBytes] = {FRawSMBIOSData.Used20CallingMethod, FRawSMBIOSData.SMBIOSMajorVersion,
-                                        FRawSMBIOSData.SMBIOSMinorVersion, FRawSMBIOSData.DmiRevision};
-    StoreLE32(header + 4, length);
-    if (!file.Write(header, sizeof header)) throw EStreamWriteError();
-    if (length != 0 && FRawSMBIOSData.SMBIOSTableData != nullptr && !file.Write(FRawSMBIOSData.SMBIOSTableData, length))
-        throw EStreamWriteError();
-    platform::CommitReplacement(file, Name);
-}
-
-void TSMBios::LoadFromFile(const std::u16string& FileName, bool LoadSMBIOSTables) {
-    LoadFromName(platform::NameOfUtf16(FileName), LoadSMBIOSTables);
-}
-void TSMBios::LoadFromPath(const std::filesystem::path& FileName, bool LoadSMBIOSTables) {
-    LoadFromName(platform::NameOfPath(FileName), LoadSMBIOSTables);
-}
-
-void TSMBios::LoadFromName(const platform::TFileName& Name, bool LoadSMBIOSTables) {
-    TRawSMBIOSData header{};
-    std::unique_ptr<uint8_t[]> block;
-    {
-        TFile file = platform::OpenForReading(Name);
-        uint8_t bytes[kDumpHeaderBytes];
-        if (file.Read(bytes, sizeof bytes) != sizeof bytes) throw EStreamReadError();
-        header.Used20CallingMethod = bytes[0];
-        header.SMBIOSMajorVersion = bytes[1];
-        header.SMBIOSMinorVersion = bytes[2];
-        header.DmiRevision = bytes[3];
-        header.Length = LoadLE32(bytes + 4);
-        block = ReadDumpTable(file, header.Length);
-    }
-    Adopt(header, std::move(block), LoadSMBIOSTables);
-}
-
-void TSMBios::FindAndLoadFromFile(const std::u16string& FileName) {
-    FindAndLoadFromName(platform::NameOfUtf16(FileName));
-}
-void TSMBios::FindAndLoadFromPath(const std::filesystem::path& FileName) {
-    FindAndLoadFromName(platform::NameOfPath(FileName));
-}
-
-void TSMBios::FindAndLoadFromName(const platform::TFileName& Name) {
-    std::optional<TFoundTable> found;
-    {
-        TFile file = platform::OpenForReading(Name);
-        found = SearchImage(file);
-    }
-    if (!found) throw ESMBiosNotFoundError("SMBIOS information not found in file " + Name.Text);
-    TRawSMBIOSData header = FRawSMBIOSData;  // Used20CallingMethod is kept
-    header.SMBIOSMajorVersion = found->MajorVersion;
-    header.SMBIOSMinorVersion = found->MinorVersion;
-    header.DmiRevision = found->DmiRevision;
-    header.Length = found->Length;
-    Adopt(header, std::move(found->Block), true);
-}
-
-}  // namespace usmbios
+}  // namespace usmbios::sources

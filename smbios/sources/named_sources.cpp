@@ -1,0 +1,40 @@
+// The sources as a command line names them.
+
+#include "smbios/sources/sources.h"
+
+namespace usmbios::sources {
+
+TTableSource ReadFileArgument(std::string_view Path, TDumpFile& Form) {
+    try {
+        if (Path == "-") return ReadAnyDumpForm(ReadStandardInput(), "standard input", Form);
+        return ReadAnyDumpForm(PathOf(Path), Form);
+    } catch (const EUnknownDumpFormError& e) {
+        throw ESMBiosError(std::string(e.what()) + " (use --image to search a firmware or memory image)");
+    }
+}
+
+TTableSource ReadDmidecodeDumpArgument(std::string_view Path) {
+    platform::TFile file = OpenAsGiven(PathOf(Path));
+    return ReadDmidecodeDump(file, std::string(Path));
+}
+
+TTableSource ReadMemoryImageArgument(std::string_view Path) {
+    platform::TFile file = OpenAsGiven(PathOf(Path));
+    return ReadMemoryImage(file, std::string(Path));
+}
+
+TTableSource ReadImageArgument(std::string_view Path) {
+    const platform::TFileName name = platform::NameOfPath(PathOf(Path));
+    platform::TFile file = platform::OpenForReading(name);
+    TTableSource source = SearchImage(file, name.Text);
+    Complete(source, {"firmware or memory image", std::string(Path), ""});
+    return source;
+}
+
+TTableSource ReadThisMachine() {
+    TTableSource source = ReadLocalMachine();
+    Complete(source, {"local machine", "", ""});
+    return source;
+}
+
+}  // namespace usmbios::sources
