@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/errors.h"
-#include "smbios/export.h"
+#include "base/export.h"
 
 namespace usmbios {
 
