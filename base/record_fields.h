@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/structure_bytes.h"
 #include "base/types.h"
 
 namespace usmbios {
@@ -20,7 +21,7 @@ bool HoldsField(const Record* Raw, Field Record::*Member) {
     if (Raw == nullptr) return false;
     const auto* start = reinterpret_cast<const uint8_t*>(Raw);
     const auto* field = reinterpret_cast<const uint8_t*>(&(Raw->*Member));
-    return static_cast<size_t>(field - start) + sizeof(Field) <= Raw->Header.Length;
+    return StructureBytesOf(Raw).Has(static_cast<size_t>(field - start), sizeof(Field));
 }
 
 // Member's value when the structure holds it, else Absent.

@@ -1,6 +1,7 @@
 // String sets, bit helpers and the structure-type names.
 
 #include "base/string_set.h"
+#include "base/structure_types.h"
 #include "base/types.h"
 
 namespace usmbios {
@@ -54,33 +55,9 @@ std::string ByteToBitString(uint8_t Value) {
 
 namespace {
 
-constexpr std::string_view kNotSupported = "Not Supported";
-
 constexpr std::array<std::string_view, 256> MakeTablesDescr() {
     std::array<std::string_view, 256> t{};
-    for (auto& s : t) s = kNotSupported;
-    // clang-format off
-    constexpr std::string_view named[43] = {
-        "BIOS Information", "System Information", "BaseBoard Information",
-        "Enclosure Information", "Processor Information", "Memory Controller Information",
-        "Memory Module Information", "Cache Information", "Port Connector Information",
-        "System Slots Information", "OnBoard Devices Information", "OEM Strings",
-        "System Configuration Options", "BIOS Language Information", "Group Associations",
-        "System Event Log", "Physical Memory Array", "Memory Device",
-        "Memory Error Information", "Memory Array Mapped Address",
-        "Memory Device Mapped Address", "Builtin Pointing Device", "Portable Battery",
-        "System Reset", "Hardware Security", "System Power Controls", "Voltage Probe",
-        "Cooling Device", "Temperature Probe", "Electrical Current Probe",
-        "Out-of-Band Remote Access", "Boot Integrity Services (BIS) Entry Point",
-        "System Boot Information", "64-Bit Memory Error Information", "Management Device",
-        "Management Device Component", "Management Device Threshold Data", "Memory Channel",
-        "IPMI Device Information", "System Power Supply", "Additional Information",
-        "Onboard Devices Extended Information", "Management Controller Host Interface",
-    };
-    // clang-format on
-    for (size_t i = 0; i < 43; ++i) t[i] = named[i];
-    t[126] = "Inactive";
-    t[127] = "End of Table";
+    for (size_t i = 0; i < t.size(); ++i) t[i] = StructureClassName(static_cast<uint8_t>(i));
     return t;
 }
 

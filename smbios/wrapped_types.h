@@ -6,7 +6,14 @@
 // accessor and presence flag, and the TSMBiosTablesTypes enumerator. The reader's
 // members, accessors, clear, reserve and build, the tool and the test helpers are
 // all written over this list. BIOS (type 0) and system (type 1) information are
-// single objects beside it (TSMBios::BiosInfo, SysInfo).
+// single objects beside it (TSMBios::BiosInfo, SysInfo). The type registry
+// (base/structure_types.h) marks exactly these types and those two as wrapped;
+// the checks at the end hold the two together.
+
+#include <iterator>
+
+#include "base/structure_types.h"
+#include "base/types.h"
 
 // clang-format off
 #define USMBIOS_WRAPPED_TABLES(X)                                                                                  \
@@ -48,3 +55,18 @@
     X(TElectricalCurrentProbeInformation, RAWElectricalCurrentProbeInfo, ElectricalCurrentProbeInformation,        \
       HasElectricalCurrentProbeInfo, ElectricalCurrentProbe)
 // clang-format on
+
+namespace usmbios::detail {
+#define USMBIOS_WRAPPED_TYPE(Class, Raw, Accessor, Has, Type) static_cast<uint8_t>(TSMBiosTablesTypes::Type),
+inline constexpr uint8_t kWrappedTableTypes[] = {USMBIOS_WRAPPED_TABLES(USMBIOS_WRAPPED_TYPE)};
+#undef USMBIOS_WRAPPED_TYPE
+
+constexpr bool RegistryMarksWrappedTables() {
+    size_t marked = 0;
+    for (const TStructureType& row : kStructureTypes) marked += row.Wrapped;
+    for (uint8_t type : kWrappedTableTypes)
+        if (type <= 1 || !IsWrappedType(type)) return false;
+    return IsWrappedType(0) && IsWrappedType(1) && marked == std::size(kWrappedTableTypes) + 2;
+}
+static_assert(RegistryMarksWrappedTables(), "the registry's wrapped types are the wrapped tables plus types 0 and 1");
+}  // namespace usmbios::detail

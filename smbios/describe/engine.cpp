@@ -5,25 +5,11 @@
 #include <cstdio>
 
 #include "base/string_set.h"
+#include "base/structure_types.h"
 #include "smbios/describe/format.h"
 #include "smbios/describe/rows.h"
 
 namespace usmbios::describe::detail {
-
-uint64_t TView::Load(size_t Offset, size_t Width) const {
-    switch (Width) {
-        case 1: return U8(Offset);
-        case 2: return U16(Offset);
-        case 4: return U32(Offset);
-        case 8: return U64(Offset);
-        default: return 0;
-    }
-}
-
-std::span<const uint8_t> TView::Bytes(size_t Offset, size_t Count) const {
-    if (Offset >= FS.Formatted.size()) return {};
-    return FS.Formatted.subspan(Offset, std::min(Count, FS.Formatted.size() - Offset));
-}
 
 // The string set as the table layer walks it: up to its empty string or the
 // table's end, a string cut off by the end taken as far as it goes.
@@ -192,15 +178,15 @@ std::vector<std::string> HexLines(std::span<const uint8_t> Bytes) {
 }
 
 std::string_view TypeName(uint8_t Type) {
-    if (const TTypeEntry* entry = Registry().ByType[Type]) return entry->Name;
+    if (const TStructureType* row = FindStructureType(Type)) return row->Name;
     return Type >= 128 ? "OEM-specific Type" : "Unknown Type";
 }
 
 void detail::NoteSystem(const TView& View, TContext& Context) {
     if (View.Length() < 6) return;
-    const std::string_view manufacturer = View.RawString(View.U8(4));
+    const std::string_view manufacturer = View.RawString(View.U8(USMBIOS_OFFSET(TSysInfo, Manufacturer)));
     if (IsOemVendor(manufacturer)) Context.Vendor = std::string(manufacturer);
-    Context.Product = std::string(View.RawString(View.U8(5)));
+    Context.Product = std::string(View.RawString(View.U8(USMBIOS_OFFSET(TSysInfo, ProductName))));
 }
 
 TStructure Describe(const TRawStructure& Structure, TContext& Context) {
@@ -227,7 +213,7 @@ TStructure Describe(const TRawStructure& Structure, TContext& Context) {
         entry->Custom(view, out);
     } else {
         TSection section;
-        section.Title = std::string(entry->Name);
+        section.Title = std::string(entry->Name.empty() ? TypeName(out.Type) : entry->Name);
         DescribeFields(view, entry->Fields, section);
         out.Sections.push_back(std::move(section));
     }

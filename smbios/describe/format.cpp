@@ -4,6 +4,8 @@
 #include <iterator>
 #include <limits>
 
+#include "base/structure_types.h"
+
 namespace usmbios::describe::detail {
 
 std::string SizeText(uint64_t Value, unsigned Shift) {
@@ -89,56 +91,8 @@ std::string VoltageText(uint32_t Millivolts, int Decimals) {
 }
 
 std::string_view StructureKindName(uint8_t Type) {
-    static constexpr std::string_view Names[] = {
-        "BIOS",
-        "System",
-        "Base Board",
-        "Chassis",
-        "Processor",
-        "Memory Controller",
-        "Memory Module",
-        "Cache",
-        "Port Connector",
-        "System Slots",
-        "On Board Devices",
-        "OEM Strings",
-        "System Configuration Options",
-        "BIOS Language",
-        "Group Associations",
-        "System Event Log",
-        "Physical Memory Array",
-        "Memory Device",
-        "32-bit Memory Error",
-        "Memory Array Mapped Address",
-        "Memory Device Mapped Address",
-        "Built-in Pointing Device",
-        "Portable Battery",
-        "System Reset",
-        "Hardware Security",
-        "System Power Controls",
-        "Voltage Probe",
-        "Cooling Device",
-        "Temperature Probe",
-        "Electrical Current Probe",
-        "Out-of-band Remote Access",
-        "Boot Integrity Services",
-        "System Boot",
-        "64-bit Memory Error",
-        "Management Device",
-        "Management Device Component",
-        "Management Device Threshold Data",
-        "Memory Channel",
-        "IPMI Device",
-        "Power Supply",
-        "Additional Information",
-        "Onboard Device",
-        "Management Controller Host Interface",
-        "TPM Device",
-        "Processor",
-        "Firmware",
-        "String Property",
-    };
-    return Type < std::size(Names) ? Names[Type] : "<OUT OF SPEC>";
+    const TStructureType* row = FindStructureType(Type);
+    return row ? row->Kind() : "<OUT OF SPEC>";
 }
 
 }  // namespace usmbios::describe::detail

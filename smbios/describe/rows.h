@@ -1,7 +1,7 @@
 #pragma once
 
 // Internal: how a structure type's knowledge is written down. Each type is a
-// TTypeEntry: its name and a list of TFieldRow rows (offset, width, minimum
+// TTypeEntry: its number and a list of TFieldRow rows (offset, width, minimum
 // Length, kind, code table, bit list, unit), interpreted by one engine; custom
 // code is attached only to fields whose encoding needs it. Not installed.
 
@@ -13,32 +13,37 @@
 #include <string_view>
 
 #include "base/byte_order.h"
+#include "base/records.h"
+#include "base/structure_bytes.h"
 #include "smbios/catalog/codes.h"
 #include "smbios/describe/describe.h"
 
 namespace usmbios::describe::detail {
 
-// Bounded view of one structure: every read past the formatted area gives 0.
+// View of one structure: its fields through the bounded TStructureBytes (every
+// read past the formatted area gives 0), its strings, and the context.
 class TView {
 public:
-    TView(const TRawStructure& Structure, const TContext& Context) : FS(Structure), FContext(Context) {}
+    TView(const TRawStructure& Structure, const TContext& Context)
+        : FS(Structure), FBytes(Structure.Formatted), FContext(Context) {}
 
     uint8_t Type() const { return FS.Type(); }
     uint8_t Length() const { return FS.Length(); }
     uint16_t Handle() const { return FS.Handle(); }
     const TContext& Context() const { return FContext; }
     const TRawStructure& Raw() const { return FS; }
+    const TStructureBytes& Formatted() const { return FBytes; }
 
     // True when the formatted area holds Width bytes at Offset.
-    bool Holds(size_t Offset, size_t Width) const { return Offset + Width <= FS.Formatted.size(); }
-    uint8_t U8(size_t Offset) const { return Holds(Offset, 1) ? FS.Formatted[Offset] : 0; }
-    uint16_t U16(size_t Offset) const { return Holds(Offset, 2) ? LoadLE16(&FS.Formatted[Offset]) : 0; }
-    uint32_t U32(size_t Offset) const { return Holds(Offset, 4) ? LoadLE32(&FS.Formatted[Offset]) : 0; }
-    uint64_t U64(size_t Offset) const { return Holds(Offset, 8) ? LoadLE64(&FS.Formatted[Offset]) : 0; }
+    bool Has(size_t Offset, size_t Width) const { return FBytes.Has(Offset, Width); }
+    uint8_t U8(size_t Offset) const { return FBytes.U8(Offset); }
+    uint16_t U16(size_t Offset) const { return FBytes.U16(Offset); }
+    uint32_t U32(size_t Offset) const { return FBytes.U32(Offset); }
+    uint64_t U64(size_t Offset) const { return FBytes.U64(Offset); }
     // Width bytes at Offset (1, 2, 4 or 8), little-endian.
-    uint64_t Load(size_t Offset, size_t Width) const;
+    uint64_t Load(size_t Offset, size_t Width) const { return FBytes.Load(Offset, Width); }
     // The formatted bytes from Offset on (empty past the end).
-    std::span<const uint8_t> Bytes(size_t Offset, size_t Count) const;
+    std::span<const uint8_t> Bytes(size_t Offset, size_t Count) const { return FBytes.Bytes(Offset, Count); }
 
     // String Number of the set as shown: "Not Specified" for 0, "<BAD INDEX>"
     // past the set's end, unprintable bytes shown as '.'.
@@ -57,6 +62,7 @@ public:
 
 private:
     const TRawStructure& FS;
+    TStructureBytes FBytes;
     const TContext& FContext;
 };
 
@@ -125,7 +131,7 @@ using TCustomStructure = void (*)(const TView& View, TStructure& Structure);
 
 struct TTypeEntry {
     uint8_t Type = 0;
-    std::string_view Name;
+    std::string_view Name = {};            // OEM types; a standard type's is the registry's (TypeName)
     std::span<const TFieldRow> Fields;     // interpreted in order
     TCustomStructure Custom = nullptr;      // used instead of Fields when set
 };

@@ -19,20 +19,27 @@ constexpr const TCodeTable& ConnectorTypes = catalog::kConnectorTypes;
 constexpr const TCodeTable& PortTypes = catalog::kPortTypes;
 
 constexpr TFieldRow PortFields[] = {
-    {.Name = "Internal Reference Designator", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x09},
-    {.Name = "Internal Connector Type", .Offset = 0x05, .Kind = TKind::Code, .Codes = &ConnectorTypes, .MinLength = 0x09},
-    {.Name = "External Reference Designator", .Offset = 0x06, .Kind = TKind::String, .MinLength = 0x09},
-    {.Name = "External Connector Type", .Offset = 0x07, .Kind = TKind::Code, .Codes = &ConnectorTypes, .MinLength = 0x09},
-    {.Name = "Port Type", .Offset = 0x08, .Kind = TKind::Code, .Codes = &PortTypes, .MinLength = 0x09},
+    {.Name = "Internal Reference Designator", .Offset = USMBIOS_OFFSET(TPortConnectorInfo, InternalReferenceDesignator),
+     .Kind = TKind::String, .MinLength = 0x09},
+    {.Name = "Internal Connector Type", .Offset = USMBIOS_OFFSET(TPortConnectorInfo, InternalConnectorType),
+     .Kind = TKind::Code, .Codes = &ConnectorTypes, .MinLength = 0x09},
+    {.Name = "External Reference Designator", .Offset = USMBIOS_OFFSET(TPortConnectorInfo, ExternalReferenceDesignator),
+     .Kind = TKind::String, .MinLength = 0x09},
+    {.Name = "External Connector Type", .Offset = USMBIOS_OFFSET(TPortConnectorInfo, ExternalConnectorType),
+     .Kind = TKind::Code, .Codes = &ConnectorTypes, .MinLength = 0x09},
+    {.Name = "Port Type", .Offset = USMBIOS_OFFSET(TPortConnectorInfo, PortType), .Kind = TKind::Code,
+     .Codes = &PortTypes, .MinLength = 0x09},
 };
 
 // --- 10: On Board Devices Information ----------------------------------------
 
 // One device; device N (from 0) is read 2 * N bytes further on.
 constexpr TFieldRow OnBoardDeviceFields[] = {
-    {.Name = "Type", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kOnboardDeviceType, .Mask = 0x7F},
-    {.Name = "Status", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kOnboardDeviceStatus, .Mask = 0x01, .Shift = 7},
-    {.Name = "Description", .Offset = 0x05, .Kind = TKind::String},
+    {.Name = "Type", .Offset = USMBIOS_OFFSET(TOnBoardSystemInfo, DeviceType), .Kind = TKind::Code,
+     .Codes = &kOnboardDeviceType, .Mask = 0x7F},
+    {.Name = "Status", .Offset = USMBIOS_OFFSET(TOnBoardSystemInfo, DeviceType), .Kind = TKind::Code,
+     .Codes = &kOnboardDeviceStatus, .Mask = 0x01, .Shift = 7},
+    {.Name = "Description", .Offset = USMBIOS_OFFSET(TOnBoardSystemInfo, DescriptionString), .Kind = TKind::String},
 };
 
 void DescribeOnBoardDevices(const TView& View, TStructure& Structure) {
@@ -52,8 +59,9 @@ void DescribeOnBoardDevices(const TView& View, TStructure& Structure) {
 void DescribeStringList(const TView& View, TStructure& Structure, std::string_view Title, std::string_view Label) {
     TSection section;
     section.Title = std::string(Title);
-    if (View.Length() >= 5) {
-        const uint8_t count = View.U8(0x04);
+    constexpr size_t kCount = USMBIOS_OFFSET(TOEMStringsInfo, Count);  // the same in both records
+    if (View.Has(kCount, 1)) {
+        const uint8_t count = View.U8(kCount);
         for (unsigned i = 1; i <= count; ++i) {
             TField field;
             field.Name = std::string(Label) + " " + std::to_string(i);
@@ -96,11 +104,12 @@ bool InstallableLanguages(const TView& View, const TFieldRow& Row, TField& Field
 }
 
 constexpr TFieldRow LanguageFields[] = {
-    {.Name = "Language Description Format", .Offset = 0x05, .Kind = TKind::Custom, .Custom = LanguageFormat,
-     .MinLength = 0x16},
-    {.Name = "Installable Languages", .Offset = 0x04, .Kind = TKind::Custom, .Custom = InstallableLanguages,
-     .MinLength = 0x16},
-    {.Name = "Currently Installed Language", .Offset = 0x15, .Kind = TKind::String, .MinLength = 0x16},
+    {.Name = "Language Description Format", .Offset = USMBIOS_OFFSET(TBIOSLanguageInfo, Flags), .Kind = TKind::Custom,
+     .Custom = LanguageFormat, .MinLength = 0x16},
+    {.Name = "Installable Languages", .Offset = USMBIOS_OFFSET(TBIOSLanguageInfo, InstallableLanguages),
+     .Kind = TKind::Custom, .Custom = InstallableLanguages, .MinLength = 0x16},
+    {.Name = "Currently Installed Language", .Offset = USMBIOS_OFFSET(TBIOSLanguageInfo, CurrentLanguage),
+     .Kind = TKind::String, .MinLength = 0x16},
 };
 
 // --- 14: Group Associations --------------------------------------------------
@@ -128,17 +137,18 @@ bool GroupItems(const TView& View, const TFieldRow&, TField& Field) {
 }
 
 constexpr TFieldRow GroupFields[] = {
-    {.Name = "Name", .Offset = 0x04, .Kind = TKind::String},
-    {.Name = "Items", .Offset = 0x04, .Kind = TKind::Custom, .Custom = GroupItems, .MinLength = 0x05},
+    {.Name = "Name", .Offset = USMBIOS_OFFSET(TGroupAssociationsInfo, GroupName), .Kind = TKind::String},
+    {.Name = "Items", .Offset = USMBIOS_OFFSET(TGroupAssociationsInfo, GroupName), .Kind = TKind::Custom,
+     .Custom = GroupItems, .MinLength = 0x05},
 };
 
 constexpr TTypeEntry Types[] = {
-    {.Type = 8, .Name = "Port Connector Information", .Fields = PortFields},
-    {.Type = 10, .Name = "On Board Device Information", .Fields = {}, .Custom = DescribeOnBoardDevices},
-    {.Type = 11, .Name = "OEM Strings", .Fields = {}, .Custom = DescribeOemStrings},
-    {.Type = 12, .Name = "System Configuration Options", .Fields = {}, .Custom = DescribeConfigurationOptions},
-    {.Type = 13, .Name = "BIOS Language Information", .Fields = LanguageFields},
-    {.Type = 14, .Name = "Group Associations", .Fields = GroupFields},
+    {.Type = 8, .Fields = PortFields},
+    {.Type = 10, .Fields = {}, .Custom = DescribeOnBoardDevices},
+    {.Type = 11, .Fields = {}, .Custom = DescribeOemStrings},
+    {.Type = 12, .Fields = {}, .Custom = DescribeConfigurationOptions},
+    {.Type = 13, .Fields = LanguageFields},
+    {.Type = 14, .Fields = GroupFields},
 };
 
 }  // namespace

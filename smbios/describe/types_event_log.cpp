@@ -18,7 +18,7 @@ constexpr const TCodeTable& DataFormats = catalog::kEventLogDataFormats;
 
 // The distance from header to data, when there is a header.
 bool HeaderLength(const TView& View, const TFieldRow&, TField& Field) {
-    const int length = View.U16(0x08) - View.U16(0x06);
+    const int length = View.U16(USMBIOS_OFFSET(TSystemEventLogRecord, DataStartOffset)) - View.U16(USMBIOS_OFFSET(TSystemEventLogRecord, HeaderStartOffset));
     if (length == 0) return false;
     // A data area before the header shows as its 32-bit two's complement.
     const uint32_t shown = static_cast<uint32_t>(length);
@@ -33,7 +33,7 @@ bool HeaderLength(const TView& View, const TFieldRow&, TField& Field) {
 bool AccessAddress(const TView& View, const TFieldRow& Row, TField& Field) {
     const uint32_t address = View.U32(Row.Offset);
     Field.Raw = address;
-    switch (View.U8(0x0A)) {
+    switch (View.U8(USMBIOS_OFFSET(TSystemEventLogRecord, AccessMethod))) {
         case 0x00:
         case 0x01:
         case 0x02:
@@ -54,30 +54,41 @@ bool LogStatus(const TView& View, const TFieldRow& Row, TField& Field) {
 }
 
 constexpr TFieldRow EventLogFields[] = {
-    {.Name = "Area Length", .Offset = 0x04, .Width = 2, .Unit = "bytes", .MinLength = 0x14},
-    {.Name = "Header Start Offset", .Offset = 0x06, .Width = 2, .Kind = TKind::Hex, .MinLength = 0x14},
-    {.Name = "Header Length", .Offset = 0x06, .Width = 4, .Kind = TKind::Custom, .Custom = HeaderLength,
+    {.Name = "Area Length", .Offset = USMBIOS_OFFSET(TSystemEventLogRecord, AreaLength), .Width = 2, .Unit = "bytes",
      .MinLength = 0x14},
-    {.Name = "Data Start Offset", .Offset = 0x08, .Width = 2, .Kind = TKind::Hex, .MinLength = 0x14},
-    {.Name = "Access Method", .Offset = 0x0A, .Kind = TKind::Code, .Codes = &AccessMethods, .MinLength = 0x14},
-    {.Name = "Access Address", .Offset = 0x10, .Width = 4, .Kind = TKind::Custom, .Custom = AccessAddress},
-    {.Name = "Status", .Offset = 0x0B, .Kind = TKind::Custom, .Custom = LogStatus, .MinLength = 0x14},
-    {.Name = "Change Token", .Offset = 0x0C, .Width = 4, .Kind = TKind::Hex, .MinLength = 0x14},
-    {.Name = "Header Format", .Offset = 0x14, .Kind = TKind::Code, .Codes = &HeaderFormats, .MinLength = 0x17},
-    {.Name = "Supported Log Type Descriptors", .Offset = 0x15, .MinLength = 0x17},
+    {.Name = "Header Start Offset", .Offset = USMBIOS_OFFSET(TSystemEventLogRecord, HeaderStartOffset), .Width = 2,
+     .Kind = TKind::Hex, .MinLength = 0x14},
+    {.Name = "Header Length", .Offset = USMBIOS_OFFSET(TSystemEventLogRecord, HeaderStartOffset), .Width = 4,
+     .Kind = TKind::Custom, .Custom = HeaderLength, .MinLength = 0x14},
+    {.Name = "Data Start Offset", .Offset = USMBIOS_OFFSET(TSystemEventLogRecord, DataStartOffset), .Width = 2,
+     .Kind = TKind::Hex, .MinLength = 0x14},
+    {.Name = "Access Method", .Offset = USMBIOS_OFFSET(TSystemEventLogRecord, AccessMethod), .Kind = TKind::Code,
+     .Codes = &AccessMethods, .MinLength = 0x14},
+    {.Name = "Access Address", .Offset = USMBIOS_OFFSET(TSystemEventLogRecord, AccessAddress), .Width = 4,
+     .Kind = TKind::Custom, .Custom = AccessAddress},
+    {.Name = "Status", .Offset = USMBIOS_OFFSET(TSystemEventLogRecord, Status), .Kind = TKind::Custom,
+     .Custom = LogStatus, .MinLength = 0x14},
+    {.Name = "Change Token", .Offset = USMBIOS_OFFSET(TSystemEventLogRecord, ChangeToken), .Width = 4,
+     .Kind = TKind::Hex, .MinLength = 0x14},
+    {.Name = "Header Format", .Offset = USMBIOS_OFFSET(TSystemEventLogRecord, HeaderFormat), .Kind = TKind::Code,
+     .Codes = &HeaderFormats, .MinLength = 0x17},
+    {.Name = "Supported Log Type Descriptors",
+     .Offset = USMBIOS_OFFSET(TSystemEventLogRecord, SupportedLogTypeDescriptors), .MinLength = 0x17},
 };
 
 // Descriptor N (from 1): its log type and variable data format, the first two
 // bytes of each descriptor of the size given at 16h.
 void DescribeEventLog(const TView& View, TStructure& Structure) {
     TSection section;
-    section.Title = "System Event Log";
+    section.Title = std::string(TypeName(View.Type()));
     DescribeFields(View, EventLogFields, section);
-    if (View.Length() >= 0x17) {
-        const unsigned count = View.U8(0x15), size = View.U8(0x16);
-        if (size >= 2 && View.Length() >= 0x17 + count * size) {
+    constexpr size_t kDescriptors = sizeof(TSystemEventLogRecord);
+    if (View.Has(0, kDescriptors)) {
+        const unsigned count = View.U8(USMBIOS_OFFSET(TSystemEventLogRecord, SupportedLogTypeDescriptors));
+        const unsigned size = View.U8(USMBIOS_OFFSET(TSystemEventLogRecord, LogTypeDescriptorLength));
+        if (size >= 2 && View.Has(kDescriptors, count * size)) {
             for (unsigned i = 0; i < count; ++i) {
-                const size_t at = 0x17 + i * size;
+                const size_t at = kDescriptors + i * size;
                 const std::string number = std::to_string(i + 1);
                 TField type;
                 type.Name = "Descriptor " + number;
@@ -95,7 +106,7 @@ void DescribeEventLog(const TView& View, TStructure& Structure) {
     Structure.Sections.push_back(std::move(section));
 }
 
-constexpr TTypeEntry Row{.Type = 15, .Name = "System Event Log", .Fields = EventLogFields,
+constexpr TTypeEntry Row{.Type = 15, .Fields = EventLogFields,
                          .Custom = DescribeEventLog};
 
 }  // namespace

@@ -69,7 +69,7 @@ constexpr TBitTable BiosExtensions{BiosExtensionRows};
 // The runtime image's start (segment at 06h) and its size up to 1 MB; both
 // omitted when the segment is 0.
 bool BiosAddress(const TView& View, const TFieldRow&, TField& Field) {
-    const uint16_t segment = View.U16(0x06);
+    const uint16_t segment = View.U16(USMBIOS_OFFSET(TBiosInfo, StartingSegment));
     if (segment == 0) return false;
     Field.Raw = segment;
     Field.Value = int64_t{segment} << 4;
@@ -80,7 +80,7 @@ bool BiosAddress(const TView& View, const TFieldRow&, TField& Field) {
 }
 
 bool BiosRuntimeSize(const TView& View, const TFieldRow&, TField& Field) {
-    const uint16_t segment = View.U16(0x06);
+    const uint16_t segment = View.U16(USMBIOS_OFFSET(TBiosInfo, StartingSegment));
     if (segment == 0) return false;
     SetSize(Field, (0x10000u - segment) << 4);
     return true;
@@ -89,13 +89,13 @@ bool BiosRuntimeSize(const TView& View, const TFieldRow&, TField& Field) {
 // 64 kB * (n + 1); FFh defers to the 16-bit extended size (MB or GB units)
 // where the structure has one.
 bool BiosRomSize(const TView& View, const TFieldRow&, TField& Field) {
-    const uint8_t code = View.U8(0x09);
+    const uint8_t code = View.U8(USMBIOS_OFFSET(TBiosInfo, BiosRomSize));
     Field.Raw = code;
-    if (code != 0xFF || View.Length() < 0x1A) {
+    if (code != 0xFF || !View.Has(USMBIOS_OFFSET(TBiosRecord, ExtendedBiosRomSize), 2)) {
         SetSize(Field, (uint64_t{code} + 1) << 6, 1);
         return true;
     }
-    const uint16_t extended = View.U16(0x18);
+    const uint16_t extended = View.U16(USMBIOS_OFFSET(TBiosRecord, ExtendedBiosRomSize));
     const unsigned size = extended & 0x3FFF;
     static constexpr std::string_view Units[] = {"MB", "GB", "<OUT OF SPEC>", "<OUT OF SPEC>"};
     const unsigned unit = extended >> 14;
@@ -109,13 +109,14 @@ bool BiosRomSize(const TView& View, const TFieldRow&, TField& Field) {
 }
 
 bool BiosCharacteristicList(const TView& View, const TFieldRow&, TField& Field) {
-    const uint64_t bits = View.U64(0x0A);
+    const uint64_t bits = View.U64(USMBIOS_OFFSET(TBiosInfo, Characteristics));
     Field.Raw = bits;
     if (bits & (1u << 3)) Field.Items.emplace_back("BIOS characteristics not supported");
     else BitItems(BiosCharacteristics, bits, Field.Items);
     uint64_t extension = 0;
-    if (View.Length() >= 0x13) extension |= View.U8(0x12);
-    if (View.Length() >= 0x14) extension |= uint64_t{View.U8(0x13)} << 8;
+    constexpr size_t kExtension1 = USMBIOS_OFFSET(TBiosInfo, ExtensionBytes[0]), kExtension2 = USMBIOS_OFFSET(TBiosInfo, ExtensionBytes[1]);
+    if (View.Has(kExtension1, 1)) extension |= View.U8(kExtension1);
+    if (View.Has(kExtension2, 1)) extension |= uint64_t{View.U8(kExtension2)} << 8;
     BitItems(BiosExtensions, extension, Field.Items);
     return true;
 }
@@ -130,17 +131,22 @@ bool Revision(const TView& View, const TFieldRow& Row, TField& Field) {
 }
 
 constexpr TFieldRow BiosFields[] = {
-    {.Name = "Vendor", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x12},
-    {.Name = "Version", .Offset = 0x05, .Kind = TKind::String, .MinLength = 0x12},
-    {.Name = "Release Date", .Offset = 0x08, .Kind = TKind::String, .MinLength = 0x12},
-    {.Name = "Address", .Offset = 0x06, .Width = 2, .Kind = TKind::Custom, .Custom = BiosAddress, .MinLength = 0x12},
-    {.Name = "Runtime Size", .Offset = 0x06, .Width = 2, .Kind = TKind::Custom, .Custom = BiosRuntimeSize,
+    {.Name = "Vendor", .Offset = USMBIOS_OFFSET(TBiosInfo, Vendor), .Kind = TKind::String, .MinLength = 0x12},
+    {.Name = "Version", .Offset = USMBIOS_OFFSET(TBiosInfo, Version), .Kind = TKind::String, .MinLength = 0x12},
+    {.Name = "Release Date", .Offset = USMBIOS_OFFSET(TBiosInfo, ReleaseDate), .Kind = TKind::String,
      .MinLength = 0x12},
-    {.Name = "ROM Size", .Offset = 0x09, .Kind = TKind::Custom, .Custom = BiosRomSize, .MinLength = 0x12},
-    {.Name = "Characteristics", .Offset = 0x0A, .Width = 8, .Kind = TKind::Custom, .Custom = BiosCharacteristicList},
-    {.Name = "BIOS Revision", .Offset = 0x14, .Width = 2, .Kind = TKind::Custom, .Custom = Revision, .MinLength = 0x18},
-    {.Name = "Firmware Revision", .Offset = 0x16, .Width = 2, .Kind = TKind::Custom, .Custom = Revision,
-     .MinLength = 0x18},
+    {.Name = "Address", .Offset = USMBIOS_OFFSET(TBiosInfo, StartingSegment), .Width = 2, .Kind = TKind::Custom,
+     .Custom = BiosAddress, .MinLength = 0x12},
+    {.Name = "Runtime Size", .Offset = USMBIOS_OFFSET(TBiosInfo, StartingSegment), .Width = 2, .Kind = TKind::Custom,
+     .Custom = BiosRuntimeSize, .MinLength = 0x12},
+    {.Name = "ROM Size", .Offset = USMBIOS_OFFSET(TBiosInfo, BiosRomSize), .Kind = TKind::Custom, .Custom = BiosRomSize,
+     .MinLength = 0x12},
+    {.Name = "Characteristics", .Offset = USMBIOS_OFFSET(TBiosInfo, Characteristics), .Width = 8, .Kind = TKind::Custom,
+     .Custom = BiosCharacteristicList},
+    {.Name = "BIOS Revision", .Offset = USMBIOS_OFFSET(TBiosInfo, SystemBIOSMajorRelease), .Width = 2,
+     .Kind = TKind::Custom, .Custom = Revision, .MinLength = 0x18},
+    {.Name = "Firmware Revision", .Offset = USMBIOS_OFFSET(TBiosInfo, EmbeddedControllerFirmwareMajorRelease),
+     .Width = 2, .Kind = TKind::Custom, .Custom = Revision, .MinLength = 0x18},
 };
 
 // --- System Information -------------------------------------------------------
@@ -150,21 +156,25 @@ constexpr const TCodeTable& WakeUpTypes = catalog::kWakeUpTypes;
 // Byte order of the first three fields: little-endian from SMBIOS 2.6 on, as
 // stored before.
 bool SystemUuid(const TView& View, const TFieldRow&, TField& Field) {
-    const auto bytes = View.Bytes(0x08, 16);
+    const auto bytes = View.Bytes(USMBIOS_OFFSET(TSysInfo, UUID), sizeof(TSysInfo::UUID));
     if (bytes.size() != 16) return false;
     Field.Text = UuidText(bytes.first<16>(), View.VersionAtLeast(2, 6));
     return true;
 }
 
 constexpr TFieldRow SystemFields[] = {
-    {.Name = "Manufacturer", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x08},
-    {.Name = "Product Name", .Offset = 0x05, .Kind = TKind::String, .MinLength = 0x08},
-    {.Name = "Version", .Offset = 0x06, .Kind = TKind::String, .MinLength = 0x08},
-    {.Name = "Serial Number", .Offset = 0x07, .Kind = TKind::String, .MinLength = 0x08},
-    {.Name = "UUID", .Offset = 0x08, .Width = 16, .Kind = TKind::Custom, .Custom = SystemUuid, .MinLength = 0x19},
-    {.Name = "Wake-up Type", .Offset = 0x18, .Kind = TKind::Code, .Codes = &WakeUpTypes},
-    {.Name = "SKU Number", .Offset = 0x19, .Kind = TKind::String, .MinLength = 0x1B},
-    {.Name = "Family", .Offset = 0x1A, .Kind = TKind::String},
+    {.Name = "Manufacturer", .Offset = USMBIOS_OFFSET(TSysInfo, Manufacturer), .Kind = TKind::String,
+     .MinLength = 0x08},
+    {.Name = "Product Name", .Offset = USMBIOS_OFFSET(TSysInfo, ProductName), .Kind = TKind::String, .MinLength = 0x08},
+    {.Name = "Version", .Offset = USMBIOS_OFFSET(TSysInfo, Version), .Kind = TKind::String, .MinLength = 0x08},
+    {.Name = "Serial Number", .Offset = USMBIOS_OFFSET(TSysInfo, SerialNumber), .Kind = TKind::String,
+     .MinLength = 0x08},
+    {.Name = "UUID", .Offset = USMBIOS_OFFSET(TSysInfo, UUID[0]), .Width = 16, .Kind = TKind::Custom,
+     .Custom = SystemUuid, .MinLength = 0x19},
+    {.Name = "Wake-up Type", .Offset = USMBIOS_OFFSET(TSysInfo, WakeUpType), .Kind = TKind::Code,
+     .Codes = &WakeUpTypes},
+    {.Name = "SKU Number", .Offset = USMBIOS_OFFSET(TSysInfo, SKUNumber), .Kind = TKind::String, .MinLength = 0x1B},
+    {.Name = "Family", .Offset = USMBIOS_OFFSET(TSysInfo, Family), .Kind = TKind::String},
 };
 
 // --- Base Board Information ---------------------------------------------------
@@ -203,16 +213,24 @@ bool ContainedHandles(const TView& View, const TFieldRow& Row, TField& Field) {
 }
 
 constexpr TFieldRow BoardFields[] = {
-    {.Name = "Manufacturer", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x08},
-    {.Name = "Product Name", .Offset = 0x05, .Kind = TKind::String, .MinLength = 0x08},
-    {.Name = "Version", .Offset = 0x06, .Kind = TKind::String, .MinLength = 0x08},
-    {.Name = "Serial Number", .Offset = 0x07, .Kind = TKind::String, .MinLength = 0x08},
-    {.Name = "Asset Tag", .Offset = 0x08, .Kind = TKind::String},
-    {.Name = "Features", .Offset = 0x09, .Kind = TKind::Custom, .Custom = BoardFeatures},
-    {.Name = "Location In Chassis", .Offset = 0x0A, .Kind = TKind::String, .MinLength = 0x0E},
-    {.Name = "Chassis Handle", .Offset = 0x0B, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x0E},
-    {.Name = "Type", .Offset = 0x0D, .Kind = TKind::Code, .Codes = &BoardTypes, .MinLength = 0x0E},
-    {.Name = "Contained Object Handles", .Offset = 0x0E, .Kind = TKind::Custom, .Custom = ContainedHandles},
+    {.Name = "Manufacturer", .Offset = USMBIOS_OFFSET(TBaseBoardInfo, Manufacturer), .Kind = TKind::String,
+     .MinLength = 0x08},
+    {.Name = "Product Name", .Offset = USMBIOS_OFFSET(TBaseBoardInfo, Product), .Kind = TKind::String,
+     .MinLength = 0x08},
+    {.Name = "Version", .Offset = USMBIOS_OFFSET(TBaseBoardInfo, Version), .Kind = TKind::String, .MinLength = 0x08},
+    {.Name = "Serial Number", .Offset = USMBIOS_OFFSET(TBaseBoardInfo, SerialNumber), .Kind = TKind::String,
+     .MinLength = 0x08},
+    {.Name = "Asset Tag", .Offset = USMBIOS_OFFSET(TBaseBoardInfo, AssetTag), .Kind = TKind::String},
+    {.Name = "Features", .Offset = USMBIOS_OFFSET(TBaseBoardInfo, FeatureFlags), .Kind = TKind::Custom,
+     .Custom = BoardFeatures},
+    {.Name = "Location In Chassis", .Offset = USMBIOS_OFFSET(TBaseBoardInfo, LocationinChassis), .Kind = TKind::String,
+     .MinLength = 0x0E},
+    {.Name = "Chassis Handle", .Offset = USMBIOS_OFFSET(TBaseBoardInfo, ChassisHandle), .Width = 2,
+     .Kind = TKind::Handle, .MinLength = 0x0E},
+    {.Name = "Type", .Offset = USMBIOS_OFFSET(TBaseBoardInfo, BoardType), .Kind = TKind::Code, .Codes = &BoardTypes,
+     .MinLength = 0x0E},
+    {.Name = "Contained Object Handles", .Offset = USMBIOS_OFFSET(TBaseBoardInfo, NumberofContainedObjectHandles),
+     .Kind = TKind::Custom, .Custom = ContainedHandles},
 };
 
 // --- Chassis Information ------------------------------------------------------
@@ -244,19 +262,22 @@ bool CountOrUnspecified(const TView& View, const TFieldRow& Row, TField& Field) 
 }
 
 // Count (13h) and size (14h) of the contained element records from 15h on.
-size_t ElementBytes(const TView& View) { return size_t{View.U8(0x13)} * View.U8(0x14); }
+constexpr size_t kElementCount = USMBIOS_OFFSET(TEnclosureInfo, ContainedElementCount);
+constexpr size_t kElementLength = USMBIOS_OFFSET(TEnclosureInfo, ContainedElementRecordLength);
+constexpr size_t kElements = USMBIOS_OFFSET(TEnclosureRecord, ContainedElements);
+size_t ElementBytes(const TView& View) { return size_t{View.U8(kElementCount)} * View.U8(kElementLength); }
 
 // Each record: a structure type (bit 7 set) or board type, then the minimum
 // and maximum count ("Processor (1-2)", "Processor (1)" when equal). Shown
 // only when all records fit.
 bool ContainedElements(const TView& View, const TFieldRow&, TField& Field) {
-    const uint8_t count = View.U8(0x13), size = View.U8(0x14);
-    if (View.Length() < 0x15 + ElementBytes(View)) return false;
+    const uint8_t count = View.U8(kElementCount), size = View.U8(kElementLength);
+    if (!View.Has(kElements, ElementBytes(View))) return false;
     Field.Raw = count;
     Field.Text = std::to_string(count);
     if (size < 3) return true;
     for (unsigned i = 0; i < count; ++i) {
-        const size_t at = 0x15 + size_t{i} * size;
+        const size_t at = kElements + size_t{i} * size;
         const uint8_t kind = View.U8(at), min = View.U8(at + 1), max = View.U8(at + 2);
         std::string item(kind & 0x80 ? StructureKindName(kind & 0x7F) : CodeText(BoardTypes, kind & 0x7F));
         item += " (" + std::to_string(min);
@@ -268,37 +289,47 @@ bool ContainedElements(const TView& View, const TFieldRow&, TField& Field) {
 }
 
 bool ChassisSku(const TView& View, const TFieldRow&, TField& Field) {
-    const size_t at = 0x15 + ElementBytes(View);
-    if (View.Length() < at + 1) return false;
+    const size_t at = kElements + ElementBytes(View);
+    if (!View.Has(at, 1)) return false;
     Field.Text = View.StringAt(at);
     return true;
 }
 
 constexpr TFieldRow ChassisFields[] = {
-    {.Name = "Manufacturer", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x09},
-    {.Name = "Type", .Offset = 0x05, .Kind = TKind::Code, .Codes = &ChassisTypes, .MinLength = 0x09, .Mask = 0x7F},
-    {.Name = "Lock", .Offset = 0x05, .Kind = TKind::Custom, .Custom = ChassisLock, .MinLength = 0x09},
-    {.Name = "Version", .Offset = 0x06, .Kind = TKind::String, .MinLength = 0x09},
-    {.Name = "Serial Number", .Offset = 0x07, .Kind = TKind::String, .MinLength = 0x09},
-    {.Name = "Asset Tag", .Offset = 0x08, .Kind = TKind::String},
-    {.Name = "Boot-up State", .Offset = 0x09, .Kind = TKind::Code, .Codes = &ChassisStates, .MinLength = 0x0D},
-    {.Name = "Power Supply State", .Offset = 0x0A, .Kind = TKind::Code, .Codes = &ChassisStates, .MinLength = 0x0D},
-    {.Name = "Thermal State", .Offset = 0x0B, .Kind = TKind::Code, .Codes = &ChassisStates, .MinLength = 0x0D},
-    {.Name = "Security Status", .Offset = 0x0C, .Kind = TKind::Code, .Codes = &ChassisSecurity},
-    {.Name = "OEM Information", .Offset = 0x0D, .Width = 4, .Kind = TKind::Hex},
-    {.Name = "Height", .Offset = 0x11, .Kind = TKind::Custom, .Unit = "U", .Custom = CountOrUnspecified,
-     .MinLength = 0x13},
-    {.Name = "Number Of Power Cords", .Offset = 0x12, .Kind = TKind::Custom, .Custom = CountOrUnspecified},
-    {.Name = "Contained Elements", .Offset = 0x13, .Kind = TKind::Custom, .Custom = ContainedElements,
-     .MinLength = 0x15},
-    {.Name = "SKU Number", .Offset = 0x15, .Kind = TKind::Custom, .Custom = ChassisSku, .MinLength = 0x15},
+    {.Name = "Manufacturer", .Offset = USMBIOS_OFFSET(TEnclosureInfo, Manufacturer), .Kind = TKind::String,
+     .MinLength = 0x09},
+    {.Name = "Type", .Offset = USMBIOS_OFFSET(TEnclosureInfo, _Type), .Kind = TKind::Code, .Codes = &ChassisTypes,
+     .MinLength = 0x09, .Mask = 0x7F},
+    {.Name = "Lock", .Offset = USMBIOS_OFFSET(TEnclosureInfo, _Type), .Kind = TKind::Custom, .Custom = ChassisLock,
+     .MinLength = 0x09},
+    {.Name = "Version", .Offset = USMBIOS_OFFSET(TEnclosureInfo, Version), .Kind = TKind::String, .MinLength = 0x09},
+    {.Name = "Serial Number", .Offset = USMBIOS_OFFSET(TEnclosureInfo, SerialNumber), .Kind = TKind::String,
+     .MinLength = 0x09},
+    {.Name = "Asset Tag", .Offset = USMBIOS_OFFSET(TEnclosureInfo, AssetTagNumber), .Kind = TKind::String},
+    {.Name = "Boot-up State", .Offset = USMBIOS_OFFSET(TEnclosureInfo, BootUpState), .Kind = TKind::Code,
+     .Codes = &ChassisStates, .MinLength = 0x0D},
+    {.Name = "Power Supply State", .Offset = USMBIOS_OFFSET(TEnclosureInfo, PowerSupplyState), .Kind = TKind::Code,
+     .Codes = &ChassisStates, .MinLength = 0x0D},
+    {.Name = "Thermal State", .Offset = USMBIOS_OFFSET(TEnclosureInfo, ThermalState), .Kind = TKind::Code,
+     .Codes = &ChassisStates, .MinLength = 0x0D},
+    {.Name = "Security Status", .Offset = USMBIOS_OFFSET(TEnclosureInfo, SecurityStatus), .Kind = TKind::Code,
+     .Codes = &ChassisSecurity},
+    {.Name = "OEM Information", .Offset = USMBIOS_OFFSET(TEnclosureInfo, OEM_Defined), .Width = 4, .Kind = TKind::Hex},
+    {.Name = "Height", .Offset = USMBIOS_OFFSET(TEnclosureInfo, Height), .Kind = TKind::Custom, .Unit = "U",
+     .Custom = CountOrUnspecified, .MinLength = 0x13},
+    {.Name = "Number Of Power Cords", .Offset = USMBIOS_OFFSET(TEnclosureInfo, NumberofPowerCords),
+     .Kind = TKind::Custom, .Custom = CountOrUnspecified},
+    {.Name = "Contained Elements", .Offset = USMBIOS_OFFSET(TEnclosureInfo, ContainedElementCount),
+     .Kind = TKind::Custom, .Custom = ContainedElements, .MinLength = 0x15},
+    {.Name = "SKU Number", .Offset = USMBIOS_OFFSET(TEnclosureRecord, ContainedElements), .Kind = TKind::Custom,
+     .Custom = ChassisSku, .MinLength = 0x15},
 };
 
 constexpr TTypeEntry Types[] = {
-    {0, "BIOS Information", BiosFields},
-    {1, "System Information", SystemFields},
-    {2, "Base Board Information", BoardFields},
-    {3, "Chassis Information", ChassisFields},
+    {.Type = 0, .Fields = BiosFields},
+    {.Type = 1, .Fields = SystemFields},
+    {.Type = 2, .Fields = BoardFields},
+    {.Type = 3, .Fields = ChassisFields},
 };
 
 }  // namespace

@@ -205,7 +205,7 @@ uint8_t SizeByteAnywhere(const TView& View, size_t Offset) {
 
 void DescribeHostInterface(const TView& View, TStructure& Structure) {
     TSection& section = Structure.Sections.emplace_back();
-    section.Title = "Management Controller Host Interface";
+    section.Title = std::string(TypeName(View.Type()));
     const size_t length = View.Length();
     const uint8_t type = View.U8(0x04);
     if (!View.VersionAtLeast(3, 2)) {
@@ -248,7 +248,7 @@ void DescribeHostInterface(const TView& View, TStructure& Structure) {
 }
 
 constexpr TTypeEntry kHostInterfaceTypes[] = {
-    {.Type = 42, .Name = "Management Controller Host Interface", .Fields = {}, .Custom = DescribeHostInterface},
+    {.Type = 42, .Fields = {}, .Custom = DescribeHostInterface},
 };
 
 }  // namespace

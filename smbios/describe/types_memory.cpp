@@ -28,40 +28,48 @@ constexpr const TCodeTable& ErrorCorrections = catalog::kMemoryArrayErrorCorrect
 // In kB; 80000000h defers to the extended capacity in bytes, unknown where
 // the structure is too short to hold it.
 bool MaximumCapacity(const TView& View, const TFieldRow&, TField& Field) {
-    const uint32_t capacity = View.U32(0x07);
+    const uint32_t capacity = View.U32(USMBIOS_OFFSET(TPhysicalMemoryArrayInfo, MaximumCapacity));
     Field.Raw = capacity;
+    constexpr size_t kExtended = USMBIOS_OFFSET(TPhysicalMemoryArrayInfo, ExtendedMaximumCapacity);
     if (capacity != 0x80000000) SetSize(Field, capacity, 1);
-    else if (View.Length() >= 0x17) SetSize(Field, View.U64(0x0F));
+    else if (View.Has(kExtended, 8)) SetSize(Field, View.U64(kExtended));
     else Field.Text = "Unknown";
     return true;
 }
 
 constexpr TFieldRow ArrayFields[] = {
-    {.Name = "Location", .Offset = 0x04, .Kind = TKind::Code, .Codes = &ArrayLocations, .MinLength = 0x0F},
-    {.Name = "Use", .Offset = 0x05, .Kind = TKind::Code, .Codes = &ArrayUses, .MinLength = 0x0F},
-    {.Name = "Error Correction Type", .Offset = 0x06, .Kind = TKind::Code, .Codes = &ErrorCorrections,
+    {.Name = "Location", .Offset = USMBIOS_OFFSET(TPhysicalMemoryArrayInfo, Location), .Kind = TKind::Code,
+     .Codes = &ArrayLocations, .MinLength = 0x0F},
+    {.Name = "Use", .Offset = USMBIOS_OFFSET(TPhysicalMemoryArrayInfo, Use), .Kind = TKind::Code, .Codes = &ArrayUses,
      .MinLength = 0x0F},
-    {.Name = "Maximum Capacity", .Offset = 0x07, .Width = 4, .Kind = TKind::Custom, .Custom = MaximumCapacity,
+    {.Name = "Error Correction Type", .Offset = USMBIOS_OFFSET(TPhysicalMemoryArrayInfo, MemoryErrorCorrection),
+     .Kind = TKind::Code, .Codes = &ErrorCorrections, .MinLength = 0x0F},
+    {.Name = "Maximum Capacity", .Offset = USMBIOS_OFFSET(TPhysicalMemoryArrayInfo, MaximumCapacity), .Width = 4,
+     .Kind = TKind::Custom, .Custom = MaximumCapacity, .MinLength = 0x0F},
+    {.Name = "Error Information Handle",
+     .Offset = USMBIOS_OFFSET(TPhysicalMemoryArrayInfo, MemoryErrorInformationHandle), .Width = 2,
+     .Kind = TKind::Custom, .Custom = ErrorInformationHandle, .MinLength = 0x0F},
+    {.Name = "Number Of Devices", .Offset = USMBIOS_OFFSET(TPhysicalMemoryArrayInfo, NumberofMemoryDevices), .Width = 2,
      .MinLength = 0x0F},
-    {.Name = "Error Information Handle", .Offset = 0x0B, .Width = 2, .Kind = TKind::Custom,
-     .Custom = ErrorInformationHandle, .MinLength = 0x0F},
-    {.Name = "Number Of Devices", .Offset = 0x0D, .Width = 2, .MinLength = 0x0F},
 };
 
 // --- 18: 32-bit Memory Error Information -------------------------------------
 
 constexpr TFieldRow ErrorFields[] = {
-    {.Name = "Type", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kMemoryErrorType, .MinLength = 0x17},
-    {.Name = "Granularity", .Offset = 0x05, .Kind = TKind::Code, .Codes = &kMemoryErrorGranularity, .MinLength = 0x17},
-    {.Name = "Operation", .Offset = 0x06, .Kind = TKind::Code, .Codes = &kMemoryErrorOperation, .MinLength = 0x17},
-    {.Name = "Vendor Syndrome", .Offset = 0x07, .Width = 4, .Kind = TKind::Hex, .MinLength = 0x17, .Sentinel = 0,
-     .SentinelText = "Unknown"},
-    {.Name = "Memory Array Address", .Offset = 0x0B, .Width = 4, .Kind = TKind::Hex, .MinLength = 0x17,
-     .Sentinel = 0x80000000, .SentinelText = "Unknown"},
-    {.Name = "Device Address", .Offset = 0x0F, .Width = 4, .Kind = TKind::Hex, .MinLength = 0x17,
-     .Sentinel = 0x80000000, .SentinelText = "Unknown"},
-    {.Name = "Resolution", .Offset = 0x13, .Width = 4, .Kind = TKind::Hex, .MinLength = 0x17,
-     .Sentinel = 0x80000000, .SentinelText = "Unknown"},
+    {.Name = "Type", .Offset = USMBIOS_OFFSET(TMemoryError32Record, Type), .Kind = TKind::Code,
+     .Codes = &kMemoryErrorType, .MinLength = 0x17},
+    {.Name = "Granularity", .Offset = USMBIOS_OFFSET(TMemoryError32Record, Granularity), .Kind = TKind::Code,
+     .Codes = &kMemoryErrorGranularity, .MinLength = 0x17},
+    {.Name = "Operation", .Offset = USMBIOS_OFFSET(TMemoryError32Record, Operation), .Kind = TKind::Code,
+     .Codes = &kMemoryErrorOperation, .MinLength = 0x17},
+    {.Name = "Vendor Syndrome", .Offset = USMBIOS_OFFSET(TMemoryError32Record, VendorSyndrome), .Width = 4,
+     .Kind = TKind::Hex, .MinLength = 0x17, .Sentinel = 0, .SentinelText = "Unknown"},
+    {.Name = "Memory Array Address", .Offset = USMBIOS_OFFSET(TMemoryError32Record, MemoryArrayAddress), .Width = 4,
+     .Kind = TKind::Hex, .MinLength = 0x17, .Sentinel = 0x80000000, .SentinelText = "Unknown"},
+    {.Name = "Device Address", .Offset = USMBIOS_OFFSET(TMemoryError32Record, DeviceAddress), .Width = 4,
+     .Kind = TKind::Hex, .MinLength = 0x17, .Sentinel = 0x80000000, .SentinelText = "Unknown"},
+    {.Name = "Resolution", .Offset = USMBIOS_OFFSET(TMemoryError32Record, Resolution), .Width = 4, .Kind = TKind::Hex,
+     .MinLength = 0x17, .Sentinel = 0x80000000, .SentinelText = "Unknown"},
 };
 
 // --- 19, 20: mapped address ranges -------------------------------------------
@@ -75,11 +83,12 @@ struct TRange {
 };
 
 TRange ReadRange(const TView& View) {
-    const size_t extended = View.Type() == 19 ? 0x0F : 0x13;
-    const uint32_t start = View.U32(0x04);
-    if (start == 0xFFFFFFFF && View.Length() >= extended + 16)
-        return {true, View.U64(extended), View.U64(extended + 8)};
-    return {false, start, View.U32(0x08)};
+    // Both records start alike; their extended addresses lie at different offsets.
+    static_assert(USMBIOS_OFFSET(TMemoryArrayMappedAddress, StartingAddress) == USMBIOS_OFFSET(TMemoryDeviceMappedAddress, StartingAddress) && USMBIOS_OFFSET(TMemoryArrayMappedAddress, EndingAddress) == USMBIOS_OFFSET(TMemoryDeviceMappedAddress, EndingAddress));
+    const size_t extended = View.Type() == 19 ? USMBIOS_OFFSET(TMemoryArrayMappedAddress, ExtendedStartingAddress) : USMBIOS_OFFSET(TMemoryDeviceMappedAddress, ExtendedStartingAddress);
+    const uint32_t start = View.U32(USMBIOS_OFFSET(TMemoryArrayMappedAddress, StartingAddress));
+    if (start == 0xFFFFFFFF && View.Has(extended, 16)) return {true, View.U64(extended), View.U64(extended + 8)};
+    return {false, start, View.U32(USMBIOS_OFFSET(TMemoryArrayMappedAddress, EndingAddress))};
 }
 
 // The 32-bit pair in bytes as 11 hex digits; the extended pair as 16 and a
@@ -145,39 +154,42 @@ bool Interleave(const TView& View, const TFieldRow& Row, TField& Field) {
 }
 
 constexpr TFieldRow ArrayRangeFields[] = {
-    {.Name = "Starting Address", .Offset = 0x04, .Width = 4, .Kind = TKind::Custom, .Custom = StartingAddress,
-     .MinLength = 0x0F},
-    {.Name = "Ending Address", .Offset = 0x08, .Width = 4, .Kind = TKind::Custom, .Custom = EndingAddress,
-     .MinLength = 0x0F},
-    {.Name = "Range Size", .Offset = 0x04, .Width = 4, .Kind = TKind::Custom, .Custom = RangeSize,
-     .MinLength = 0x0F},
-    {.Name = "Physical Array Handle", .Offset = 0x0C, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x0F},
-    {.Name = "Partition Width", .Offset = 0x0E, .MinLength = 0x0F},
+    {.Name = "Starting Address", .Offset = USMBIOS_OFFSET(TMemoryArrayMappedAddress, StartingAddress), .Width = 4,
+     .Kind = TKind::Custom, .Custom = StartingAddress, .MinLength = 0x0F},
+    {.Name = "Ending Address", .Offset = USMBIOS_OFFSET(TMemoryArrayMappedAddress, EndingAddress), .Width = 4,
+     .Kind = TKind::Custom, .Custom = EndingAddress, .MinLength = 0x0F},
+    {.Name = "Range Size", .Offset = USMBIOS_OFFSET(TMemoryArrayMappedAddress, StartingAddress), .Width = 4,
+     .Kind = TKind::Custom, .Custom = RangeSize, .MinLength = 0x0F},
+    {.Name = "Physical Array Handle", .Offset = USMBIOS_OFFSET(TMemoryArrayMappedAddress, MemoryArrayHandle),
+     .Width = 2, .Kind = TKind::Handle, .MinLength = 0x0F},
+    {.Name = "Partition Width", .Offset = USMBIOS_OFFSET(TMemoryArrayMappedAddress, PartitionWidth), .MinLength = 0x0F},
 };
 
 constexpr TFieldRow DeviceRangeFields[] = {
-    {.Name = "Starting Address", .Offset = 0x04, .Width = 4, .Kind = TKind::Custom, .Custom = StartingAddress,
-     .MinLength = 0x13},
-    {.Name = "Ending Address", .Offset = 0x08, .Width = 4, .Kind = TKind::Custom, .Custom = EndingAddress,
-     .MinLength = 0x13},
-    {.Name = "Range Size", .Offset = 0x04, .Width = 4, .Kind = TKind::Custom, .Custom = RangeSize,
-     .MinLength = 0x13},
-    {.Name = "Physical Device Handle", .Offset = 0x0C, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x13},
-    {.Name = "Memory Array Mapped Address Handle", .Offset = 0x0E, .Width = 2, .Kind = TKind::Handle,
-     .MinLength = 0x13},
-    {.Name = "Partition Row Position", .Offset = 0x10, .Kind = TKind::Custom, .Custom = RowPosition,
-     .MinLength = 0x13},
-    {.Name = "Interleave Position", .Offset = 0x11, .Kind = TKind::Custom, .Custom = Interleave, .MinLength = 0x13,
-     .Sentinel = 0},
-    {.Name = "Interleaved Data Depth", .Offset = 0x12, .Kind = TKind::Custom, .Custom = Interleave,
-     .MinLength = 0x13, .Sentinel = 0},
+    {.Name = "Starting Address", .Offset = USMBIOS_OFFSET(TMemoryDeviceMappedAddress, StartingAddress), .Width = 4,
+     .Kind = TKind::Custom, .Custom = StartingAddress, .MinLength = 0x13},
+    {.Name = "Ending Address", .Offset = USMBIOS_OFFSET(TMemoryDeviceMappedAddress, EndingAddress), .Width = 4,
+     .Kind = TKind::Custom, .Custom = EndingAddress, .MinLength = 0x13},
+    {.Name = "Range Size", .Offset = USMBIOS_OFFSET(TMemoryDeviceMappedAddress, StartingAddress), .Width = 4,
+     .Kind = TKind::Custom, .Custom = RangeSize, .MinLength = 0x13},
+    {.Name = "Physical Device Handle", .Offset = USMBIOS_OFFSET(TMemoryDeviceMappedAddress, MemoryDeviceHandle),
+     .Width = 2, .Kind = TKind::Handle, .MinLength = 0x13},
+    {.Name = "Memory Array Mapped Address Handle",
+     .Offset = USMBIOS_OFFSET(TMemoryDeviceMappedAddress, MemoryArrayMappedAddressHandle), .Width = 2,
+     .Kind = TKind::Handle, .MinLength = 0x13},
+    {.Name = "Partition Row Position", .Offset = USMBIOS_OFFSET(TMemoryDeviceMappedAddress, PartitionRowPosition),
+     .Kind = TKind::Custom, .Custom = RowPosition, .MinLength = 0x13},
+    {.Name = "Interleave Position", .Offset = USMBIOS_OFFSET(TMemoryDeviceMappedAddress, InterleavePosition),
+     .Kind = TKind::Custom, .Custom = Interleave, .MinLength = 0x13, .Sentinel = 0},
+    {.Name = "Interleaved Data Depth", .Offset = USMBIOS_OFFSET(TMemoryDeviceMappedAddress, InterleavedDataDepth),
+     .Kind = TKind::Custom, .Custom = Interleave, .MinLength = 0x13, .Sentinel = 0},
 };
 
 constexpr TTypeEntry Types[] = {
-    {.Type = 16, .Name = "Physical Memory Array", .Fields = ArrayFields},
-    {.Type = 18, .Name = "32-bit Memory Error Information", .Fields = ErrorFields},
-    {.Type = 19, .Name = "Memory Array Mapped Address", .Fields = ArrayRangeFields},
-    {.Type = 20, .Name = "Memory Device Mapped Address", .Fields = DeviceRangeFields},
+    {.Type = 16, .Fields = ArrayFields},
+    {.Type = 18, .Fields = ErrorFields},
+    {.Type = 19, .Fields = ArrayRangeFields},
+    {.Type = 20, .Fields = DeviceRangeFields},
 };
 
 }  // namespace

@@ -69,55 +69,66 @@ void SetMegabytes(TField& Field, unsigned N, unsigned Factor) {
 
 // 2^n MB.
 bool MaximumModuleSize(const TView& View, const TFieldRow&, TField& Field) {
-    Field.Raw = View.U8(0x08);
-    SetMegabytes(Field, View.U8(0x08), 1);
+    const uint8_t size = View.U8(USMBIOS_OFFSET(TMemoryControllerInfo, MaximumMemoryModuleSize));
+    Field.Raw = size;
+    SetMegabytes(Field, size, 1);
     return true;
 }
 
+// The slot count, then as many slot handles, then the enabled error correcting
+// capabilities.
+constexpr size_t kSlotCount = USMBIOS_OFFSET(TMemoryControllerInfo, NumberofAssociatedMemorySlots);
+constexpr size_t kSlots = USMBIOS_OFFSET(TMemoryControllerInfo, MemoryModuleConfigurationHandles);
+
 // The largest module times the number of slots.
 bool MaximumTotalSize(const TView& View, const TFieldRow&, TField& Field) {
-    SetMegabytes(Field, View.U8(0x08), View.U8(0x0E));
+    SetMegabytes(Field, View.U8(USMBIOS_OFFSET(TMemoryControllerInfo, MaximumMemoryModuleSize)), View.U8(kSlotCount));
     return true;
 }
 
 bool AssociatedSlots(const TView& View, const TFieldRow&, TField& Field) {
-    const uint8_t count = View.U8(0x0E);
-    if (View.Length() < 0x0F + 2u * count) return false;
+    const uint8_t count = View.U8(kSlotCount);
+    if (!View.Has(kSlots, 2u * count)) return false;
     Field.Raw = count;
     Field.Text = std::to_string(count);
     for (unsigned i = 0; i < count; ++i) {
-        Field.ItemHandles.push_back(View.U16(0x0F + 2u * i));
+        Field.ItemHandles.push_back(View.U16(kSlots + 2u * i));
         Field.Items.push_back(HexText(Field.ItemHandles.back(), 4));
     }
     return true;
 }
 
 bool EnabledErrorCorrecting(const TView& View, const TFieldRow&, TField& Field) {
-    const size_t at = 0x0F + 2u * View.U8(0x0E);
-    if (View.Length() < at + 1) return false;
+    const size_t at = kSlots + 2u * View.U8(kSlotCount);
+    if (!View.Has(at, 1)) return false;
     const TFieldRow row{.Name = Field.Name, .Offset = static_cast<uint8_t>(at), .Bits = &ErrorCorrecting};
     return ListOrNone(View, row, Field);
 }
 
 constexpr TFieldRow ControllerFields[] = {
-    {.Name = "Error Detecting Method", .Offset = 0x04, .Kind = TKind::Code, .Codes = &ErrorDetectingMethods,
-     .MinLength = 0x0F},
-    {.Name = "Error Correcting Capabilities", .Offset = 0x05, .Kind = TKind::Custom, .Bits = &ErrorCorrecting,
-     .Custom = ListOrNone, .MinLength = 0x0F},
-    {.Name = "Supported Interleave", .Offset = 0x06, .Kind = TKind::Code, .Codes = &Interleaves, .MinLength = 0x0F},
-    {.Name = "Current Interleave", .Offset = 0x07, .Kind = TKind::Code, .Codes = &Interleaves, .MinLength = 0x0F},
-    {.Name = "Maximum Memory Module Size", .Offset = 0x08, .Kind = TKind::Custom, .Custom = MaximumModuleSize,
-     .MinLength = 0x0F},
-    {.Name = "Maximum Total Memory Size", .Offset = 0x08, .Kind = TKind::Custom, .Custom = MaximumTotalSize,
-     .MinLength = 0x0F},
-    {.Name = "Supported Speeds", .Offset = 0x09, .Width = 2, .Kind = TKind::Custom, .Bits = &Speeds,
-     .Custom = ListOrNone, .MinLength = 0x0F},
-    {.Name = "Supported Memory Types", .Offset = 0x0B, .Width = 2, .Kind = TKind::Custom, .Bits = &ModuleTypes,
-     .Custom = ListOrNone, .MinLength = 0x0F},
-    {.Name = "Memory Module Voltage", .Offset = 0x0D, .Kind = TKind::Custom, .Custom = LegacyVoltage,
-     .MinLength = 0x0F},
-    {.Name = "Associated Memory Slots", .Offset = 0x0E, .Kind = TKind::Custom, .Custom = AssociatedSlots},
-    {.Name = "Enabled Error Correcting Capabilities", .Offset = 0x0F, .Kind = TKind::Custom,
+    {.Name = "Error Detecting Method", .Offset = USMBIOS_OFFSET(TMemoryControllerInfo, ErrorDetectingMethod),
+     .Kind = TKind::Code, .Codes = &ErrorDetectingMethods, .MinLength = 0x0F},
+    {.Name = "Error Correcting Capabilities",
+     .Offset = USMBIOS_OFFSET(TMemoryControllerInfo, ErrorCorrectingCapability), .Kind = TKind::Custom,
+     .Bits = &ErrorCorrecting, .Custom = ListOrNone, .MinLength = 0x0F},
+    {.Name = "Supported Interleave", .Offset = USMBIOS_OFFSET(TMemoryControllerInfo, SupportedInterleave),
+     .Kind = TKind::Code, .Codes = &Interleaves, .MinLength = 0x0F},
+    {.Name = "Current Interleave", .Offset = USMBIOS_OFFSET(TMemoryControllerInfo, CurrentInterleave),
+     .Kind = TKind::Code, .Codes = &Interleaves, .MinLength = 0x0F},
+    {.Name = "Maximum Memory Module Size", .Offset = USMBIOS_OFFSET(TMemoryControllerInfo, MaximumMemoryModuleSize),
+     .Kind = TKind::Custom, .Custom = MaximumModuleSize, .MinLength = 0x0F},
+    {.Name = "Maximum Total Memory Size", .Offset = USMBIOS_OFFSET(TMemoryControllerInfo, MaximumMemoryModuleSize),
+     .Kind = TKind::Custom, .Custom = MaximumTotalSize, .MinLength = 0x0F},
+    {.Name = "Supported Speeds", .Offset = USMBIOS_OFFSET(TMemoryControllerInfo, SupportedSpeeds), .Width = 2,
+     .Kind = TKind::Custom, .Bits = &Speeds, .Custom = ListOrNone, .MinLength = 0x0F},
+    {.Name = "Supported Memory Types", .Offset = USMBIOS_OFFSET(TMemoryControllerInfo, SupportedMemoryTypes),
+     .Width = 2, .Kind = TKind::Custom, .Bits = &ModuleTypes, .Custom = ListOrNone, .MinLength = 0x0F},
+    {.Name = "Memory Module Voltage", .Offset = USMBIOS_OFFSET(TMemoryControllerInfo, MemoryModuleVoltage),
+     .Kind = TKind::Custom, .Custom = LegacyVoltage, .MinLength = 0x0F},
+    {.Name = "Associated Memory Slots", .Offset = USMBIOS_OFFSET(TMemoryControllerInfo, NumberofAssociatedMemorySlots),
+     .Kind = TKind::Custom, .Custom = AssociatedSlots},
+    {.Name = "Enabled Error Correcting Capabilities",
+     .Offset = USMBIOS_OFFSET(TMemoryControllerInfo, MemoryModuleConfigurationHandles), .Kind = TKind::Custom,
      .Custom = EnabledErrorCorrecting},
 };
 
@@ -158,15 +169,20 @@ bool ModuleErrorStatus(const TView& View, const TFieldRow& Row, TField& Field) {
 }
 
 constexpr TFieldRow ModuleFields[] = {
-    {.Name = "Socket Designation", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x0C},
-    {.Name = "Bank Connections", .Offset = 0x05, .Kind = TKind::Custom, .Custom = BankConnections, .MinLength = 0x0C},
-    {.Name = "Current Speed", .Offset = 0x06, .Kind = TKind::Decimal, .Unit = "ns", .MinLength = 0x0C, .Sentinel = 0,
-     .SentinelText = "Unknown"},
-    {.Name = "Type", .Offset = 0x07, .Width = 2, .Kind = TKind::Custom, .Bits = &ModuleTypes, .Custom = LineOrNone,
-     .MinLength = 0x0C},
-    {.Name = "Installed Size", .Offset = 0x09, .Kind = TKind::Custom, .Custom = ModuleSize, .MinLength = 0x0C},
-    {.Name = "Enabled Size", .Offset = 0x0A, .Kind = TKind::Custom, .Custom = ModuleSize, .MinLength = 0x0C},
-    {.Name = "Error Status", .Offset = 0x0B, .Kind = TKind::Custom, .Custom = ModuleErrorStatus},
+    {.Name = "Socket Designation", .Offset = USMBIOS_OFFSET(TMemoryModuleInfo, SocketDesignation),
+     .Kind = TKind::String, .MinLength = 0x0C},
+    {.Name = "Bank Connections", .Offset = USMBIOS_OFFSET(TMemoryModuleInfo, BankConnections), .Kind = TKind::Custom,
+     .Custom = BankConnections, .MinLength = 0x0C},
+    {.Name = "Current Speed", .Offset = USMBIOS_OFFSET(TMemoryModuleInfo, CurrentSpeed), .Kind = TKind::Decimal,
+     .Unit = "ns", .MinLength = 0x0C, .Sentinel = 0, .SentinelText = "Unknown"},
+    {.Name = "Type", .Offset = USMBIOS_OFFSET(TMemoryModuleInfo, CurrentMemoryType), .Width = 2, .Kind = TKind::Custom,
+     .Bits = &ModuleTypes, .Custom = LineOrNone, .MinLength = 0x0C},
+    {.Name = "Installed Size", .Offset = USMBIOS_OFFSET(TMemoryModuleInfo, InstalledSize), .Kind = TKind::Custom,
+     .Custom = ModuleSize, .MinLength = 0x0C},
+    {.Name = "Enabled Size", .Offset = USMBIOS_OFFSET(TMemoryModuleInfo, EnabledSize), .Kind = TKind::Custom,
+     .Custom = ModuleSize, .MinLength = 0x0C},
+    {.Name = "Error Status", .Offset = USMBIOS_OFFSET(TMemoryModuleInfo, ErrorStatus), .Kind = TKind::Custom,
+     .Custom = ModuleErrorStatus},
 };
 
 // --- Cache Information --------------------------------------------------------
@@ -185,7 +201,7 @@ constexpr const TCodeTable& CacheSystemTypes = catalog::kCacheSystemTypes;
 constexpr const TCodeTable& Associativities = catalog::kCacheAssociativities;
 
 bool CacheConfiguration(const TView& View, const TFieldRow&, TField& Field) {
-    const uint16_t code = View.U16(0x05);
+    const uint16_t code = View.U16(USMBIOS_OFFSET(TCacheInfo, CacheConfiguration));
     Field.Raw = code;
     Field.Text = std::string(code & 0x80 ? "Enabled" : "Disabled") + (code & 0x08 ? ", Socketed" : ", Not Socketed") +
                  ", Level " + std::to_string((code & 0x07) + 1);
@@ -211,33 +227,36 @@ bool CacheSize(const TView& View, const TFieldRow& Row, TField& Field) {
 }
 
 constexpr TFieldRow CacheFields[] = {
-    {.Name = "Socket Designation", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x0F},
-    {.Name = "Configuration", .Offset = 0x05, .Width = 2, .Kind = TKind::Custom, .Custom = CacheConfiguration,
+    {.Name = "Socket Designation", .Offset = USMBIOS_OFFSET(TCacheInfo, SocketDesignation), .Kind = TKind::String,
      .MinLength = 0x0F},
-    {.Name = "Operational Mode", .Offset = 0x05, .Width = 2, .Kind = TKind::Code, .Codes = &CacheModes,
-     .MinLength = 0x0F, .Mask = 0x3, .Shift = 8},
-    {.Name = "Location", .Offset = 0x05, .Width = 2, .Kind = TKind::Code, .Codes = &CacheLocations, .MinLength = 0x0F,
-     .Mask = 0x3, .Shift = 5},
-    {.Name = "Installed Size", .Offset = 0x09, .Width = 2, .Kind = TKind::Custom, .Custom = CacheSize,
-     .MinLength = 0x0F},
-    {.Name = "Maximum Size", .Offset = 0x07, .Width = 2, .Kind = TKind::Custom, .Custom = CacheSize,
-     .MinLength = 0x0F},
-    {.Name = "Supported SRAM Types", .Offset = 0x0B, .Width = 2, .Kind = TKind::Custom, .Bits = &SramTypes,
-     .Custom = ListOrNone, .MinLength = 0x0F},
-    {.Name = "Installed SRAM Type", .Offset = 0x0D, .Width = 2, .Kind = TKind::Custom, .Bits = &SramTypes,
-     .Custom = LineOrNone, .MinLength = 0x0F},
-    {.Name = "Speed", .Offset = 0x0F, .Kind = TKind::Decimal, .Unit = "ns", .MinLength = 0x13, .Sentinel = 0,
-     .SentinelText = "Unknown"},
-    {.Name = "Error Correction Type", .Offset = 0x10, .Kind = TKind::Code, .Codes = &CacheErrorCorrection,
-     .MinLength = 0x13},
-    {.Name = "System Type", .Offset = 0x11, .Kind = TKind::Code, .Codes = &CacheSystemTypes, .MinLength = 0x13},
-    {.Name = "Associativity", .Offset = 0x12, .Kind = TKind::Code, .Codes = &Associativities},
+    {.Name = "Configuration", .Offset = USMBIOS_OFFSET(TCacheInfo, CacheConfiguration), .Width = 2,
+     .Kind = TKind::Custom, .Custom = CacheConfiguration, .MinLength = 0x0F},
+    {.Name = "Operational Mode", .Offset = USMBIOS_OFFSET(TCacheInfo, CacheConfiguration), .Width = 2,
+     .Kind = TKind::Code, .Codes = &CacheModes, .MinLength = 0x0F, .Mask = 0x3, .Shift = 8},
+    {.Name = "Location", .Offset = USMBIOS_OFFSET(TCacheInfo, CacheConfiguration), .Width = 2, .Kind = TKind::Code,
+     .Codes = &CacheLocations, .MinLength = 0x0F, .Mask = 0x3, .Shift = 5},
+    {.Name = "Installed Size", .Offset = USMBIOS_OFFSET(TCacheInfo, InstalledSize), .Width = 2, .Kind = TKind::Custom,
+     .Custom = CacheSize, .MinLength = 0x0F},
+    {.Name = "Maximum Size", .Offset = USMBIOS_OFFSET(TCacheInfo, MaximumCacheSize), .Width = 2, .Kind = TKind::Custom,
+     .Custom = CacheSize, .MinLength = 0x0F},
+    {.Name = "Supported SRAM Types", .Offset = USMBIOS_OFFSET(TCacheInfo, SupportedSRAMType), .Width = 2,
+     .Kind = TKind::Custom, .Bits = &SramTypes, .Custom = ListOrNone, .MinLength = 0x0F},
+    {.Name = "Installed SRAM Type", .Offset = USMBIOS_OFFSET(TCacheInfo, CurrentSRAMType), .Width = 2,
+     .Kind = TKind::Custom, .Bits = &SramTypes, .Custom = LineOrNone, .MinLength = 0x0F},
+    {.Name = "Speed", .Offset = USMBIOS_OFFSET(TCacheInfo, CacheSpeed), .Kind = TKind::Decimal, .Unit = "ns",
+     .MinLength = 0x13, .Sentinel = 0, .SentinelText = "Unknown"},
+    {.Name = "Error Correction Type", .Offset = USMBIOS_OFFSET(TCacheInfo, ErrorCorrectionType), .Kind = TKind::Code,
+     .Codes = &CacheErrorCorrection, .MinLength = 0x13},
+    {.Name = "System Type", .Offset = USMBIOS_OFFSET(TCacheInfo, SystemCacheType), .Kind = TKind::Code,
+     .Codes = &CacheSystemTypes, .MinLength = 0x13},
+    {.Name = "Associativity", .Offset = USMBIOS_OFFSET(TCacheInfo, Associativity), .Kind = TKind::Code,
+     .Codes = &Associativities},
 };
 
 }  // namespace
 
-TTypeEntry MemoryControllerEntry() { return {5, "Memory Controller Information", ControllerFields}; }
-TTypeEntry MemoryModuleEntry() { return {6, "Memory Module Information", ModuleFields}; }
-TTypeEntry CacheEntry() { return {7, "Cache Information", CacheFields}; }
+TTypeEntry MemoryControllerEntry() { return {.Type = 5, .Fields = ControllerFields}; }
+TTypeEntry MemoryModuleEntry() { return {.Type = 6, .Fields = ModuleFields}; }
+TTypeEntry CacheEntry() { return {.Type = 7, .Fields = CacheFields}; }
 
 }  // namespace usmbios::describe::detail

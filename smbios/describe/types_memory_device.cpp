@@ -67,13 +67,15 @@ void SetExtendedSize(TField& Field, uint32_t Megabytes) {
     else Field.Text = std::to_string(Megabytes) + " MB";
 }
 
+constexpr size_t kExtendedSize = USMBIOS_OFFSET(TMemoryDeviceInfo, ExtendedSize);
+
 // In MB, or kB when bit 15 is set; 7FFFh defers to the extended size.
 bool DeviceSize(const TView& View, const TFieldRow&, TField& Field) {
-    const uint16_t size = View.U16(0x0C);
+    const uint16_t size = View.U16(USMBIOS_OFFSET(TMemoryDeviceInfo, Size));
     Field.Raw = size;
     if (size == 0) Field.Text = "No Module Installed";
     else if (size == 0xFFFF) Field.Text = "Unknown";
-    else if (size == 0x7FFF && View.Length() >= 0x20) SetExtendedSize(Field, View.U32(0x1C) & 0x7FFFFFFF);
+    else if (size == 0x7FFF && View.Has(kExtendedSize, 4)) SetExtendedSize(Field, View.U32(kExtendedSize) & 0x7FFFFFFF);
     else if (size & 0x8000) SetSize(Field, size & 0x7FFF, 1);
     else SetSize(Field, size, 2);
     return true;
@@ -105,7 +107,7 @@ bool BitLine(const TView& View, const TFieldRow& Row, TField& Field) {
 // unknown where the structure is too short to hold both extended speeds.
 bool Speed(const TView& View, size_t Offset, size_t Extended, TField& Field) {
     uint32_t speed = View.U16(Offset);
-    if (speed == 0xFFFF) speed = View.Length() >= 0x5C ? View.U32(Extended) : 0;
+    if (speed == 0xFFFF) speed = View.Has(USMBIOS_OFFSET(TMemoryDeviceRecord, ExtendedConfiguredMemorySpeed), 4) ? View.U32(Extended) : 0;
     Field.Raw = speed;
     if (speed == 0) {
         Field.Text = "Unknown";
@@ -116,9 +118,10 @@ bool Speed(const TView& View, size_t Offset, size_t Extended, TField& Field) {
     Field.Text = std::to_string(speed) + " MT/s";
     return true;
 }
-bool DeviceSpeed(const TView& View, const TFieldRow&, TField& Field) { return Speed(View, 0x15, 0x54, Field); }
+bool DeviceSpeed(const TView& View, const TFieldRow&, TField& Field) { return Speed(View, USMBIOS_OFFSET(TMemoryDeviceInfo, Speed), USMBIOS_OFFSET(TMemoryDeviceRecord, ExtendedSpeed), Field); }
 bool ConfiguredSpeed(const TView& View, const TFieldRow&, TField& Field) {
-    return Speed(View, 0x20, 0x58, Field);
+    return Speed(View, USMBIOS_OFFSET(TMemoryDeviceInfo, ConfiguredMemoryClockSpeed), USMBIOS_OFFSET(TMemoryDeviceRecord, ExtendedConfiguredMemorySpeed),
+                 Field);
 }
 
 bool Rank(const TView& View, const TFieldRow& Row, TField& Field) {
@@ -189,76 +192,96 @@ bool RegionSize(const TView& View, const TFieldRow& Row, TField& Field) {
 
 // Shown for every device, installed or not.
 constexpr TFieldRow PlacementFields[] = {
-    {.Name = "Array Handle", .Offset = 0x04, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x15},
-    {.Name = "Error Information Handle", .Offset = 0x06, .Width = 2, .Kind = TKind::Custom,
-     .Custom = ErrorInformationHandle, .MinLength = 0x15},
-    {.Name = "Total Width", .Offset = 0x08, .Width = 2, .Kind = TKind::Custom, .Custom = Width, .MinLength = 0x15},
-    {.Name = "Data Width", .Offset = 0x0A, .Width = 2, .Kind = TKind::Custom, .Custom = Width, .MinLength = 0x15},
-    {.Name = "Size", .Offset = 0x0C, .Width = 2, .Kind = TKind::Custom, .Custom = DeviceSize, .MinLength = 0x15},
-    {.Name = "Form Factor", .Offset = 0x0E, .Kind = TKind::Code, .Codes = &FormFactors, .MinLength = 0x15},
-    {.Name = "Set", .Offset = 0x0F, .Kind = TKind::Custom, .Custom = DeviceSet, .MinLength = 0x15},
-    {.Name = "Locator", .Offset = 0x10, .Kind = TKind::String, .MinLength = 0x15},
-    {.Name = "Bank Locator", .Offset = 0x11, .Kind = TKind::String, .MinLength = 0x15},
-    {.Name = "Type", .Offset = 0x12, .Kind = TKind::Code, .Codes = &MemoryTypes, .MinLength = 0x15},
-    {.Name = "Type Detail", .Offset = 0x13, .Width = 2, .Kind = TKind::Custom, .Bits = &TypeDetails,
-     .Custom = BitLine, .MinLength = 0x15},
+    {.Name = "Array Handle", .Offset = USMBIOS_OFFSET(TMemoryDeviceInfo, PhysicalMemoryArrayHandle), .Width = 2,
+     .Kind = TKind::Handle, .MinLength = 0x15},
+    {.Name = "Error Information Handle", .Offset = USMBIOS_OFFSET(TMemoryDeviceInfo, MemoryErrorInformationHandle),
+     .Width = 2, .Kind = TKind::Custom, .Custom = ErrorInformationHandle, .MinLength = 0x15},
+    {.Name = "Total Width", .Offset = USMBIOS_OFFSET(TMemoryDeviceInfo, TotalWidth), .Width = 2, .Kind = TKind::Custom,
+     .Custom = Width, .MinLength = 0x15},
+    {.Name = "Data Width", .Offset = USMBIOS_OFFSET(TMemoryDeviceInfo, DataWidth), .Width = 2, .Kind = TKind::Custom,
+     .Custom = Width, .MinLength = 0x15},
+    {.Name = "Size", .Offset = USMBIOS_OFFSET(TMemoryDeviceInfo, Size), .Width = 2, .Kind = TKind::Custom,
+     .Custom = DeviceSize, .MinLength = 0x15},
+    {.Name = "Form Factor", .Offset = USMBIOS_OFFSET(TMemoryDeviceInfo, FormFactor), .Kind = TKind::Code,
+     .Codes = &FormFactors, .MinLength = 0x15},
+    {.Name = "Set", .Offset = USMBIOS_OFFSET(TMemoryDeviceInfo, DeviceSet), .Kind = TKind::Custom, .Custom = DeviceSet,
+     .MinLength = 0x15},
+    {.Name = "Locator", .Offset = USMBIOS_OFFSET(TMemoryDeviceInfo, DeviceLocator), .Kind = TKind::String,
+     .MinLength = 0x15},
+    {.Name = "Bank Locator", .Offset = USMBIOS_OFFSET(TMemoryDeviceInfo, BankLocator), .Kind = TKind::String,
+     .MinLength = 0x15},
+    {.Name = "Type", .Offset = USMBIOS_OFFSET(TMemoryDeviceInfo, MemoryType), .Kind = TKind::Code,
+     .Codes = &MemoryTypes, .MinLength = 0x15},
+    {.Name = "Type Detail", .Offset = USMBIOS_OFFSET(TMemoryDeviceInfo, TypeDetail), .Width = 2, .Kind = TKind::Custom,
+     .Bits = &TypeDetails, .Custom = BitLine, .MinLength = 0x15},
 };
 
 // Shown for an installed module only.
 constexpr TFieldRow ModuleFields[] = {
-    {.Name = "Speed", .Offset = 0x15, .Width = 2, .Kind = TKind::Custom, .Custom = DeviceSpeed, .MinLength = 0x17},
-    {.Name = "Manufacturer", .Offset = 0x17, .Kind = TKind::String, .MinLength = 0x1B},
-    {.Name = "Serial Number", .Offset = 0x18, .Kind = TKind::String, .MinLength = 0x1B},
-    {.Name = "Asset Tag", .Offset = 0x19, .Kind = TKind::String, .MinLength = 0x1B},
-    {.Name = "Part Number", .Offset = 0x1A, .Kind = TKind::String, .MinLength = 0x1B},
-    {.Name = "Rank", .Offset = 0x1B, .Kind = TKind::Custom, .Custom = Rank, .MinLength = 0x1C},
-    {.Name = "Configured Memory Speed", .Offset = 0x20, .Width = 2, .Kind = TKind::Custom, .Custom = ConfiguredSpeed,
-     .MinLength = 0x22},
-    {.Name = "Minimum Voltage", .Offset = 0x22, .Width = 2, .Kind = TKind::Custom, .Custom = Voltage,
-     .MinLength = 0x28},
-    {.Name = "Maximum Voltage", .Offset = 0x24, .Width = 2, .Kind = TKind::Custom, .Custom = Voltage,
-     .MinLength = 0x28},
-    {.Name = "Configured Voltage", .Offset = 0x26, .Width = 2, .Kind = TKind::Custom, .Custom = Voltage,
-     .MinLength = 0x28},
-    {.Name = "Memory Technology", .Offset = 0x28, .Kind = TKind::Code, .Codes = &Technologies, .MinLength = 0x34},
-    {.Name = "Memory Operating Mode Capability", .Offset = 0x29, .Width = 2, .Kind = TKind::Custom,
+    {.Name = "Speed", .Offset = USMBIOS_OFFSET(TMemoryDeviceInfo, Speed), .Width = 2, .Kind = TKind::Custom,
+     .Custom = DeviceSpeed, .MinLength = 0x17},
+    {.Name = "Manufacturer", .Offset = USMBIOS_OFFSET(TMemoryDeviceInfo, Manufacturer), .Kind = TKind::String,
+     .MinLength = 0x1B},
+    {.Name = "Serial Number", .Offset = USMBIOS_OFFSET(TMemoryDeviceInfo, SerialNumber), .Kind = TKind::String,
+     .MinLength = 0x1B},
+    {.Name = "Asset Tag", .Offset = USMBIOS_OFFSET(TMemoryDeviceInfo, AssetTag), .Kind = TKind::String,
+     .MinLength = 0x1B},
+    {.Name = "Part Number", .Offset = USMBIOS_OFFSET(TMemoryDeviceInfo, PartNumber), .Kind = TKind::String,
+     .MinLength = 0x1B},
+    {.Name = "Rank", .Offset = USMBIOS_OFFSET(TMemoryDeviceInfo, Attributes), .Kind = TKind::Custom, .Custom = Rank,
+     .MinLength = 0x1C},
+    {.Name = "Configured Memory Speed", .Offset = USMBIOS_OFFSET(TMemoryDeviceInfo, ConfiguredMemoryClockSpeed),
+     .Width = 2, .Kind = TKind::Custom, .Custom = ConfiguredSpeed, .MinLength = 0x22},
+    {.Name = "Minimum Voltage", .Offset = USMBIOS_OFFSET(TMemoryDeviceInfo, MinimumVoltage), .Width = 2,
+     .Kind = TKind::Custom, .Custom = Voltage, .MinLength = 0x28},
+    {.Name = "Maximum Voltage", .Offset = USMBIOS_OFFSET(TMemoryDeviceInfo, MaximumVoltage), .Width = 2,
+     .Kind = TKind::Custom, .Custom = Voltage, .MinLength = 0x28},
+    {.Name = "Configured Voltage", .Offset = USMBIOS_OFFSET(TMemoryDeviceInfo, ConfiguredVoltage), .Width = 2,
+     .Kind = TKind::Custom, .Custom = Voltage, .MinLength = 0x28},
+    {.Name = "Memory Technology", .Offset = USMBIOS_OFFSET(TMemoryDeviceRecord, MemoryTechnology), .Kind = TKind::Code,
+     .Codes = &Technologies, .MinLength = 0x34},
+    {.Name = "Memory Operating Mode Capability",
+     .Offset = USMBIOS_OFFSET(TMemoryDeviceRecord, MemoryOperatingModeCapability), .Width = 2, .Kind = TKind::Custom,
      .Bits = &OperatingModes, .Custom = BitLine, .MinLength = 0x34},
-    {.Name = "Firmware Version", .Offset = 0x2B, .Kind = TKind::String, .MinLength = 0x34},
-    {.Name = "Module Manufacturer ID", .Offset = 0x2C, .Width = 2, .Kind = TKind::Custom, .Custom = ManufacturerId,
+    {.Name = "Firmware Version", .Offset = USMBIOS_OFFSET(TMemoryDeviceRecord, FirmwareVersion), .Kind = TKind::String,
      .MinLength = 0x34},
-    {.Name = "Module Product ID", .Offset = 0x2E, .Width = 2, .Kind = TKind::Custom, .Custom = ProductId,
-     .MinLength = 0x34},
-    {.Name = "Memory Subsystem Controller Manufacturer ID", .Offset = 0x30, .Width = 2, .Kind = TKind::Custom,
-     .Custom = ManufacturerId, .MinLength = 0x34},
-    {.Name = "Memory Subsystem Controller Product ID", .Offset = 0x32, .Width = 2, .Kind = TKind::Custom,
-     .Custom = ProductId, .MinLength = 0x34},
-    {.Name = "Non-Volatile Size", .Offset = 0x34, .Width = 8, .Kind = TKind::Custom, .Custom = RegionSize,
-     .MinLength = 0x3C},
-    {.Name = "Volatile Size", .Offset = 0x3C, .Width = 8, .Kind = TKind::Custom, .Custom = RegionSize,
-     .MinLength = 0x44},
-    {.Name = "Cache Size", .Offset = 0x44, .Width = 8, .Kind = TKind::Custom, .Custom = RegionSize,
-     .MinLength = 0x4C},
-    {.Name = "Logical Size", .Offset = 0x4C, .Width = 8, .Kind = TKind::Custom, .Custom = RegionSize,
-     .MinLength = 0x54},
-    {.Name = "PMIC0 Manufacturer ID", .Offset = 0x5C, .Width = 2, .Kind = TKind::Custom, .Custom = ManufacturerId,
-     .MinLength = 0x64},
-    {.Name = "PMIC0 Revision Number", .Offset = 0x5E, .Width = 2, .Kind = TKind::Custom, .Custom = RevisionNumber,
-     .MinLength = 0x64},
-    {.Name = "RCD Manufacturer ID", .Offset = 0x60, .Width = 2, .Kind = TKind::Custom, .Custom = ManufacturerId,
-     .MinLength = 0x64},
-    {.Name = "RCD Revision Number", .Offset = 0x62, .Width = 2, .Kind = TKind::Custom, .Custom = RevisionNumber,
-     .MinLength = 0x64},
+    {.Name = "Module Manufacturer ID", .Offset = USMBIOS_OFFSET(TMemoryDeviceRecord, ModuleManufacturerID), .Width = 2,
+     .Kind = TKind::Custom, .Custom = ManufacturerId, .MinLength = 0x34},
+    {.Name = "Module Product ID", .Offset = USMBIOS_OFFSET(TMemoryDeviceRecord, ModuleProductID), .Width = 2,
+     .Kind = TKind::Custom, .Custom = ProductId, .MinLength = 0x34},
+    {.Name = "Memory Subsystem Controller Manufacturer ID",
+     .Offset = USMBIOS_OFFSET(TMemoryDeviceRecord, MemorySubsystemControllerManufacturerID), .Width = 2,
+     .Kind = TKind::Custom, .Custom = ManufacturerId, .MinLength = 0x34},
+    {.Name = "Memory Subsystem Controller Product ID",
+     .Offset = USMBIOS_OFFSET(TMemoryDeviceRecord, MemorySubsystemControllerProductID), .Width = 2,
+     .Kind = TKind::Custom, .Custom = ProductId, .MinLength = 0x34},
+    {.Name = "Non-Volatile Size", .Offset = USMBIOS_OFFSET(TMemoryDeviceRecord, NonVolatileSize), .Width = 8,
+     .Kind = TKind::Custom, .Custom = RegionSize, .MinLength = 0x3C},
+    {.Name = "Volatile Size", .Offset = USMBIOS_OFFSET(TMemoryDeviceRecord, VolatileSize), .Width = 8,
+     .Kind = TKind::Custom, .Custom = RegionSize, .MinLength = 0x44},
+    {.Name = "Cache Size", .Offset = USMBIOS_OFFSET(TMemoryDeviceRecord, CacheSize), .Width = 8, .Kind = TKind::Custom,
+     .Custom = RegionSize, .MinLength = 0x4C},
+    {.Name = "Logical Size", .Offset = USMBIOS_OFFSET(TMemoryDeviceRecord, LogicalSize), .Width = 8,
+     .Kind = TKind::Custom, .Custom = RegionSize, .MinLength = 0x54},
+    {.Name = "PMIC0 Manufacturer ID", .Offset = USMBIOS_OFFSET(TMemoryDeviceRecord, PMIC0ManufacturerID), .Width = 2,
+     .Kind = TKind::Custom, .Custom = ManufacturerId, .MinLength = 0x64},
+    {.Name = "PMIC0 Revision Number", .Offset = USMBIOS_OFFSET(TMemoryDeviceRecord, PMIC0RevisionNumber), .Width = 2,
+     .Kind = TKind::Custom, .Custom = RevisionNumber, .MinLength = 0x64},
+    {.Name = "RCD Manufacturer ID", .Offset = USMBIOS_OFFSET(TMemoryDeviceRecord, RCDManufacturerID), .Width = 2,
+     .Kind = TKind::Custom, .Custom = ManufacturerId, .MinLength = 0x64},
+    {.Name = "RCD Revision Number", .Offset = USMBIOS_OFFSET(TMemoryDeviceRecord, RCDRevisionNumber), .Width = 2,
+     .Kind = TKind::Custom, .Custom = RevisionNumber, .MinLength = 0x64},
 };
 
 void DescribeMemoryDevice(const TView& View, TStructure& Structure) {
     TSection section;
-    section.Title = "Memory Device";
+    section.Title = std::string(TypeName(View.Type()));
     DescribeFields(View, PlacementFields, section);
-    if (View.Length() >= 0x15 && View.U16(0x0C) != 0) DescribeFields(View, ModuleFields, section);
+    if (View.Length() >= 0x15 && View.U16(USMBIOS_OFFSET(TMemoryDeviceInfo, Size)) != 0) DescribeFields(View, ModuleFields, section);
     Structure.Sections.push_back(std::move(section));
 }
 
-constexpr TTypeEntry Row{.Type = 17, .Name = "Memory Device", .Fields = PlacementFields,
+constexpr TTypeEntry Row{.Type = 17, .Fields = PlacementFields,
                          .Custom = DescribeMemoryDevice};
 
 }  // namespace

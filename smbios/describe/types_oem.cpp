@@ -38,17 +38,23 @@ bool CommunicationButtons(const TView& View, const TFieldRow& Row, TField& Field
 }
 
 constexpr TFieldRow AcerHotkeyFields[] = {
-    {.Name = "Function bitmap for Communication Button", .Offset = 0x04, .Width = 2, .Kind = TKind::Custom,
-     .Custom = CommunicationButtons, .MinLength = 0x0F},
-    {.Name = "Function bitmap for Application Button", .Offset = 0x06, .Width = 2, .Kind = TKind::Custom,
+    {.Name = "Function bitmap for Communication Button",
+     .Offset = USMBIOS_OFFSET(TAcerHotkeyRecord, FunctionBitmapForCommunicationButton), .Width = 2,
+     .Kind = TKind::Custom, .Custom = CommunicationButtons, .MinLength = 0x0F},
+    {.Name = "Function bitmap for Application Button",
+     .Offset = USMBIOS_OFFSET(TAcerHotkeyRecord, FunctionBitmapForApplicationButton), .Width = 2, .Kind = TKind::Custom,
      .Custom = LowerHexField, .MinLength = 0x0F},
-    {.Name = "Function bitmap for Media Button", .Offset = 0x08, .Width = 2, .Kind = TKind::Custom,
+    {.Name = "Function bitmap for Media Button",
+     .Offset = USMBIOS_OFFSET(TAcerHotkeyRecord, FunctionBitmapForMediaButton), .Width = 2, .Kind = TKind::Custom,
      .Custom = LowerHexField, .MinLength = 0x0F},
-    {.Name = "Function bitmap for Display Button", .Offset = 0x0A, .Width = 2, .Kind = TKind::Custom,
+    {.Name = "Function bitmap for Display Button",
+     .Offset = USMBIOS_OFFSET(TAcerHotkeyRecord, FunctionBitmapForDisplayButton), .Width = 2, .Kind = TKind::Custom,
      .Custom = LowerHexField, .MinLength = 0x0F},
-    {.Name = "Function bitmap for Others Button", .Offset = 0x0C, .Width = 2, .Kind = TKind::Custom,
+    {.Name = "Function bitmap for Others Button",
+     .Offset = USMBIOS_OFFSET(TAcerHotkeyRecord, FunctionBitmapForOthersButton), .Width = 2, .Kind = TKind::Custom,
      .Custom = LowerHexField, .MinLength = 0x0F},
-    {.Name = "Communication Function Key Number", .Offset = 0x0E},
+    {.Name = "Communication Function Key Number",
+     .Offset = USMBIOS_OFFSET(TAcerHotkeyRecord, CommunicationFunctionKeyNumber)},
 };
 
 constexpr TTypeEntry AcerTypes[] = {

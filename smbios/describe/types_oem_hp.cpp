@@ -30,11 +30,16 @@ std::string HpTitle(const TView& View);
 constexpr const TCodeTable& Enabled = catalog::kEnabledDisabled;
 
 constexpr TFieldRow SuperIoFields[] = {
-    {.Name = "Serial Port A", .Offset = 0x04, .Kind = TKind::Code, .Codes = &Enabled, .Mask = 1, .Shift = 0},
-    {.Name = "Serial Port B", .Offset = 0x04, .Kind = TKind::Code, .Codes = &Enabled, .Mask = 1, .Shift = 1},
-    {.Name = "Parallel Port", .Offset = 0x04, .Kind = TKind::Code, .Codes = &Enabled, .Mask = 1, .Shift = 2},
-    {.Name = "Floppy Disk Port", .Offset = 0x04, .Kind = TKind::Code, .Codes = &Enabled, .Mask = 1, .Shift = 3},
-    {.Name = "Virtual Serial Port", .Offset = 0x04, .Kind = TKind::Code, .Codes = &Enabled, .Mask = 1, .Shift = 4},
+    {.Name = "Serial Port A", .Offset = USMBIOS_OFFSET(THpSuperIoRecord, SerialPortA), .Kind = TKind::Code,
+     .Codes = &Enabled, .Mask = 1, .Shift = 0},
+    {.Name = "Serial Port B", .Offset = USMBIOS_OFFSET(THpSuperIoRecord, SerialPortA), .Kind = TKind::Code,
+     .Codes = &Enabled, .Mask = 1, .Shift = 1},
+    {.Name = "Parallel Port", .Offset = USMBIOS_OFFSET(THpSuperIoRecord, SerialPortA), .Kind = TKind::Code,
+     .Codes = &Enabled, .Mask = 1, .Shift = 2},
+    {.Name = "Floppy Disk Port", .Offset = USMBIOS_OFFSET(THpSuperIoRecord, SerialPortA), .Kind = TKind::Code,
+     .Codes = &Enabled, .Mask = 1, .Shift = 3},
+    {.Name = "Virtual Serial Port", .Offset = USMBIOS_OFFSET(THpSuperIoRecord, SerialPortA), .Kind = TKind::Code,
+     .Codes = &Enabled, .Mask = 1, .Shift = 4},
 };
 
 // --- CPU Microcode Patch Support Info (199) -----------------------------------
@@ -109,7 +114,7 @@ bool BayNumber(const TView& View, const TFieldRow& Row, TField& Field) {
 // The handle at 20h, valid only when flag bit 0 says so.
 bool RealPhysicalHandle(const TView& View, const TFieldRow& Row, TField& Field) {
     Field.Kind = TFieldKind::Handle;
-    if (!(View.U16(0x14) & 1)) {
+    if (!(View.U16(USMBIOS_OFFSET(THpDeviceCorrelationRecord, Flags)) & 1)) {
         Field.Text = "N/A";
         return true;
     }
@@ -126,54 +131,76 @@ bool BusDeviceFunction(const TView& View, const TFieldRow& Row, TField& Field) {
 }
 
 constexpr TFieldRow DeviceCorrelationFields[] = {
-    {.Name = "Associated Device Record", .Offset = 0x04, .Width = 2, .Kind = TKind::Hex, .MinLength = 0x1F,
-     .Sentinel = 0xFFFE, .SentinelText = "N/A"},
-    {.Name = "Associated SMBus Record", .Offset = 0x06, .Width = 2, .Kind = TKind::Hex, .MinLength = 0x1F,
-     .Sentinel = 0xFFFE, .SentinelText = "N/A"},
-    {.Name = "PCI Device Info", .Offset = 0x08, .Width = 10, .Kind = TKind::Custom, .Custom = PciDeviceInfo,
+    {.Name = "Associated Device Record", .Offset = USMBIOS_OFFSET(THpDeviceCorrelationRecord, AssociatedDeviceRecord),
+     .Width = 2, .Kind = TKind::Hex, .MinLength = 0x1F, .Sentinel = 0xFFFE, .SentinelText = "N/A"},
+    {.Name = "Associated SMBus Record", .Offset = USMBIOS_OFFSET(THpDeviceCorrelationRecord, AssociatedSMBusRecord),
+     .Width = 2, .Kind = TKind::Hex, .MinLength = 0x1F, .Sentinel = 0xFFFE, .SentinelText = "N/A"},
+    {.Name = "PCI Device Info", .Offset = USMBIOS_OFFSET(THpDeviceCorrelationRecord, PCIDeviceInfo), .Width = 10,
+     .Kind = TKind::Custom, .Custom = PciDeviceInfo, .MinLength = 0x1F},
+    {.Name = "PCI Vendor ID", .Offset = USMBIOS_OFFSET(THpDeviceCorrelationRecord, PCIDeviceInfo), .Width = 2,
+     .Kind = TKind::Custom, .Custom = PciId, .MinLength = 0x1F},
+    {.Name = "PCI Device ID", .Offset = USMBIOS_OFFSET(THpDeviceCorrelationRecord, PCIDeviceID), .Width = 2,
+     .Kind = TKind::Custom, .Custom = PciId, .MinLength = 0x1F},
+    {.Name = "PCI Sub Vendor ID", .Offset = USMBIOS_OFFSET(THpDeviceCorrelationRecord, PCISubVendorID), .Width = 2,
+     .Kind = TKind::Custom, .Custom = PciId, .MinLength = 0x1F},
+    {.Name = "PCI Sub Device ID", .Offset = USMBIOS_OFFSET(THpDeviceCorrelationRecord, PCISubDeviceID), .Width = 2,
+     .Kind = TKind::Custom, .Custom = PciId, .MinLength = 0x1F},
+    {.Name = "PCI Class Code", .Offset = USMBIOS_OFFSET(THpDeviceCorrelationRecord, PCIClassCode),
+     .Kind = TKind::Custom, .Custom = ClassCode, .MinLength = 0x1F},
+    {.Name = "PCI Sub Class Code", .Offset = USMBIOS_OFFSET(THpDeviceCorrelationRecord, PCISubClassCode),
+     .Kind = TKind::Custom, .Custom = ClassCode, .MinLength = 0x1F},
+    {.Name = "Parent Handle", .Offset = USMBIOS_OFFSET(THpDeviceCorrelationRecord, ParentHandle), .Width = 2,
+     .Kind = TKind::Handle, .MinLength = 0x1F, .Sentinel = 0xFFFE, .SentinelText = "N/A"},
+    {.Name = "Flags", .Offset = USMBIOS_OFFSET(THpDeviceCorrelationRecord, Flags), .Width = 2, .Kind = TKind::Hex,
      .MinLength = 0x1F},
-    {.Name = "PCI Vendor ID", .Offset = 0x08, .Width = 2, .Kind = TKind::Custom, .Custom = PciId,
+    {.Name = "Device Type", .Offset = USMBIOS_OFFSET(THpDeviceCorrelationRecord, DeviceType), .Kind = TKind::Code,
+     .Codes = &DeviceTypes, .MinLength = 0x1F},
+    {.Name = "Device Location", .Offset = USMBIOS_OFFSET(THpDeviceCorrelationRecord, DeviceLocation),
+     .Kind = TKind::Code, .Codes = &DeviceLocations, .MinLength = 0x1F},
+    {.Name = "Device Instance", .Offset = USMBIOS_OFFSET(THpDeviceCorrelationRecord, DeviceInstance),
      .MinLength = 0x1F},
-    {.Name = "PCI Device ID", .Offset = 0x0A, .Width = 2, .Kind = TKind::Custom, .Custom = PciId,
+    {.Name = "Device Sub-Instance", .Offset = USMBIOS_OFFSET(THpDeviceCorrelationRecord, DeviceSubInstance),
      .MinLength = 0x1F},
-    {.Name = "PCI Sub Vendor ID", .Offset = 0x0C, .Width = 2, .Kind = TKind::Custom, .Custom = PciId,
+    {.Name = "Bay", .Offset = USMBIOS_OFFSET(THpDeviceCorrelationRecord, Bay), .Kind = TKind::Custom,
+     .Custom = BayNumber, .MinLength = 0x1F},
+    {.Name = "Enclosure", .Offset = USMBIOS_OFFSET(THpDeviceCorrelationRecord, Enclosure), .Kind = TKind::Custom,
+     .Custom = BayNumber, .MinLength = 0x1F},
+    {.Name = "Device Path", .Offset = USMBIOS_OFFSET(THpDeviceCorrelationRecord, DevicePath), .Kind = TKind::String,
      .MinLength = 0x1F},
-    {.Name = "PCI Sub Device ID", .Offset = 0x0E, .Width = 2, .Kind = TKind::Custom, .Custom = PciId,
+    {.Name = "Structured Name", .Offset = USMBIOS_OFFSET(THpDeviceCorrelationRecord, StructuredName),
+     .Kind = TKind::String, .MinLength = 0x1F},
+    {.Name = "Device Name", .Offset = USMBIOS_OFFSET(THpDeviceCorrelationRecord, DeviceName), .Kind = TKind::String,
      .MinLength = 0x1F},
-    {.Name = "PCI Class Code", .Offset = 0x10, .Kind = TKind::Custom, .Custom = ClassCode, .MinLength = 0x1F},
-    {.Name = "PCI Sub Class Code", .Offset = 0x11, .Kind = TKind::Custom, .Custom = ClassCode, .MinLength = 0x1F},
-    {.Name = "Parent Handle", .Offset = 0x12, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x1F,
-     .Sentinel = 0xFFFE, .SentinelText = "N/A"},
-    {.Name = "Flags", .Offset = 0x14, .Width = 2, .Kind = TKind::Hex, .MinLength = 0x1F},
-    {.Name = "Device Type", .Offset = 0x16, .Kind = TKind::Code, .Codes = &DeviceTypes, .MinLength = 0x1F},
-    {.Name = "Device Location", .Offset = 0x17, .Kind = TKind::Code, .Codes = &DeviceLocations, .MinLength = 0x1F},
-    {.Name = "Device Instance", .Offset = 0x18, .MinLength = 0x1F},
-    {.Name = "Device Sub-Instance", .Offset = 0x19, .MinLength = 0x1F},
-    {.Name = "Bay", .Offset = 0x1A, .Kind = TKind::Custom, .Custom = BayNumber, .MinLength = 0x1F},
-    {.Name = "Enclosure", .Offset = 0x1B, .Kind = TKind::Custom, .Custom = BayNumber, .MinLength = 0x1F},
-    {.Name = "Device Path", .Offset = 0x1C, .Kind = TKind::String, .MinLength = 0x1F},
-    {.Name = "Structured Name", .Offset = 0x1D, .Kind = TKind::String, .MinLength = 0x1F},
-    {.Name = "Device Name", .Offset = 0x1E, .Kind = TKind::String, .MinLength = 0x1F},
-    {.Name = "UEFI Location", .Offset = 0x1F, .Kind = TKind::String, .MinLength = 0x22},
-    {.Name = "Associated Real/Phys Handle", .Offset = 0x20, .Width = 2, .Kind = TKind::Custom,
+    {.Name = "UEFI Location", .Offset = USMBIOS_OFFSET(THpDeviceCorrelationRecord, UEFILocation), .Kind = TKind::String,
+     .MinLength = 0x22},
+    {.Name = "Associated Real/Phys Handle",
+     .Offset = USMBIOS_OFFSET(THpDeviceCorrelationRecord, AssociatedRealPhysHandle), .Width = 2, .Kind = TKind::Custom,
      .Custom = RealPhysicalHandle},
-    {.Name = "PCI Part Number", .Offset = 0x22, .Kind = TKind::String, .MinLength = 0x24},
-    {.Name = "Serial Number", .Offset = 0x23, .Kind = TKind::String, .MinLength = 0x24},
-    {.Name = "Segment Group Number", .Offset = 0x24, .Width = 2, .Kind = TKind::Custom, .Custom = LowerHexField,
-     .MinLength = 0x28},
-    {.Name = "PCI Device", .Offset = 0x26, .Width = 2, .Kind = TKind::Custom, .Custom = BusDeviceFunction},
+    {.Name = "PCI Part Number", .Offset = USMBIOS_OFFSET(THpDeviceCorrelationRecord, PCIPartNumber),
+     .Kind = TKind::String, .MinLength = 0x24},
+    {.Name = "Serial Number", .Offset = USMBIOS_OFFSET(THpDeviceCorrelationRecord, SerialNumber), .Kind = TKind::String,
+     .MinLength = 0x24},
+    {.Name = "Segment Group Number", .Offset = USMBIOS_OFFSET(THpDeviceCorrelationRecord, SegmentGroupNumber),
+     .Width = 2, .Kind = TKind::Custom, .Custom = LowerHexField, .MinLength = 0x28},
+    {.Name = "PCI Device", .Offset = USMBIOS_OFFSET(THpDeviceCorrelationRecord, PCIDevice), .Width = 2,
+     .Kind = TKind::Custom, .Custom = BusDeviceFunction},
 };
 
 // --- System/Rack Locator (204) ------------------------------------------------
 
 constexpr TFieldRow RackLocatorFields[] = {
-    {.Name = "Rack Name", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x0B},
-    {.Name = "Enclosure Name", .Offset = 0x05, .Kind = TKind::String, .MinLength = 0x0B},
-    {.Name = "Enclosure Model", .Offset = 0x06, .Kind = TKind::String, .MinLength = 0x0B},
-    {.Name = "Enclosure Serial", .Offset = 0x0A, .Kind = TKind::String, .MinLength = 0x0B},
-    {.Name = "Enclosure Bays", .Offset = 0x08, .MinLength = 0x0B},
-    {.Name = "Server Bay", .Offset = 0x07, .Kind = TKind::String, .MinLength = 0x0B},
-    {.Name = "Bays Filled", .Offset = 0x09, .MinLength = 0x0B},
+    {.Name = "Rack Name", .Offset = USMBIOS_OFFSET(THpRackLocatorRecord, RackName), .Kind = TKind::String,
+     .MinLength = 0x0B},
+    {.Name = "Enclosure Name", .Offset = USMBIOS_OFFSET(THpRackLocatorRecord, EnclosureName), .Kind = TKind::String,
+     .MinLength = 0x0B},
+    {.Name = "Enclosure Model", .Offset = USMBIOS_OFFSET(THpRackLocatorRecord, EnclosureModel), .Kind = TKind::String,
+     .MinLength = 0x0B},
+    {.Name = "Enclosure Serial", .Offset = USMBIOS_OFFSET(THpRackLocatorRecord, EnclosureSerial), .Kind = TKind::String,
+     .MinLength = 0x0B},
+    {.Name = "Enclosure Bays", .Offset = USMBIOS_OFFSET(THpRackLocatorRecord, EnclosureBays), .MinLength = 0x0B},
+    {.Name = "Server Bay", .Offset = USMBIOS_OFFSET(THpRackLocatorRecord, ServerBay), .Kind = TKind::String,
+     .MinLength = 0x0B},
+    {.Name = "Bays Filled", .Offset = USMBIOS_OFFSET(THpRackLocatorRecord, BaysFilled), .MinLength = 0x0B},
 };
 
 // --- PXE and iSCSI NIC PCI and MAC Information (209, 221, 233) ----------------
@@ -241,14 +268,14 @@ bool CruSignatureField(const TView& View, const TFieldRow& Row, TField& Field) {
 
 // The service's entry point: its base address plus its offset at 14h.
 bool CruAddress(const TView& View, const TFieldRow& Row, TField& Field) {
-    if (View.U32(0x04) != CruSignature) return false;
-    Field.Raw = View.U64(Row.Offset) + View.U32(0x14);
+    if (View.U32(USMBIOS_OFFSET(THpCruRecord, Signature)) != CruSignature) return false;
+    Field.Raw = View.U64(Row.Offset) + View.U32(USMBIOS_OFFSET(THpCruRecord, EntryOffset));
     Field.Text = Hex("0x%016llx", *Field.Raw);
     return true;
 }
 
 bool CruLength(const TView& View, const TFieldRow& Row, TField& Field) {
-    if (View.U32(0x04) != CruSignature) return false;
+    if (View.U32(USMBIOS_OFFSET(THpCruRecord, Signature)) != CruSignature) return false;
     Field.Raw = View.U32(Row.Offset);
     Field.Value = static_cast<int64_t>(*Field.Raw);
     Field.Unit = "bytes";
@@ -257,11 +284,12 @@ bool CruLength(const TView& View, const TFieldRow& Row, TField& Field) {
 }
 
 constexpr TFieldRow CruFields[] = {
-    {.Name = "Signature", .Offset = 0x04, .Width = 4, .Kind = TKind::Custom, .Custom = CruSignatureField,
-     .MinLength = 0x18},
-    {.Name = "Physical Address", .Offset = 0x08, .Width = 8, .Kind = TKind::Custom, .Custom = CruAddress,
-     .MinLength = 0x18},
-    {.Name = "Length", .Offset = 0x10, .Width = 4, .Kind = TKind::Custom, .Custom = CruLength, .MinLength = 0x18},
+    {.Name = "Signature", .Offset = USMBIOS_OFFSET(THpCruRecord, Signature), .Width = 4, .Kind = TKind::Custom,
+     .Custom = CruSignatureField, .MinLength = 0x18},
+    {.Name = "Physical Address", .Offset = USMBIOS_OFFSET(THpCruRecord, PhysicalAddress), .Width = 8,
+     .Kind = TKind::Custom, .Custom = CruAddress, .MinLength = 0x18},
+    {.Name = "Length", .Offset = USMBIOS_OFFSET(THpCruRecord, Length), .Width = 4, .Kind = TKind::Custom,
+     .Custom = CruLength, .MinLength = 0x18},
 };
 
 // --- ProLiant Information (219) -----------------------------------------------
@@ -275,9 +303,12 @@ bool MiscFeatures(const TView& View, const TFieldRow& Row, TField& Field) {
 }
 
 constexpr TFieldRow ProLiantFields[] = {
-    {.Name = "Power Features", .Offset = 0x04, .Width = 4, .Kind = TKind::Custom, .Custom = LowerHexField},
-    {.Name = "Omega Features", .Offset = 0x08, .Width = 4, .Kind = TKind::Custom, .Custom = LowerHexField},
-    {.Name = "Misc. Features", .Offset = 0x10, .Width = 4, .Kind = TKind::Custom, .Custom = MiscFeatures},
+    {.Name = "Power Features", .Offset = USMBIOS_OFFSET(THpProLiantRecord, PowerFeatures), .Width = 4,
+     .Kind = TKind::Custom, .Custom = LowerHexField},
+    {.Name = "Omega Features", .Offset = USMBIOS_OFFSET(THpProLiantRecord, OmegaFeatures), .Width = 4,
+     .Kind = TKind::Custom, .Custom = LowerHexField},
+    {.Name = "Misc. Features", .Offset = USMBIOS_OFFSET(THpProLiantRecord, MiscFeatures), .Width = 4,
+     .Kind = TKind::Custom, .Custom = MiscFeatures},
 };
 
 // --- HDD Backplane FRU Information (236) --------------------------------------
@@ -305,26 +336,34 @@ bool ExpanderWwid(const TView& View, const TFieldRow& Row, TField& Field) {
 }
 
 constexpr TFieldRow BackplaneFields[] = {
-    {.Name = "FRU I2C Address", .Offset = 0x04, .Kind = TKind::Custom, .Custom = FruAddress, .MinLength = 0x08},
-    {.Name = "Box Number", .Offset = 0x05, .Width = 2, .MinLength = 0x08},
-    {.Name = "NVRAM ID", .Offset = 0x07, .Width = 2, .Kind = TKind::Custom, .Custom = PlainHex},
-    {.Name = "SAS Expander WWID", .Offset = 0x09, .Width = 8, .Kind = TKind::Custom, .Custom = ExpanderWwid},
-    {.Name = "Total SAS Bays", .Offset = 0x11},
+    {.Name = "FRU I2C Address", .Offset = USMBIOS_OFFSET(THpBackplaneRecord, FRUI2CAddress), .Kind = TKind::Custom,
+     .Custom = FruAddress, .MinLength = 0x08},
+    {.Name = "Box Number", .Offset = USMBIOS_OFFSET(THpBackplaneRecord, BoxNumber), .Width = 2, .MinLength = 0x08},
+    {.Name = "NVRAM ID", .Offset = USMBIOS_OFFSET(THpBackplaneRecord, NVRAMID), .Width = 2, .Kind = TKind::Custom,
+     .Custom = PlainHex},
+    {.Name = "SAS Expander WWID", .Offset = USMBIOS_OFFSET(THpBackplaneRecord, SASExpanderWWID), .Width = 8,
+     .Kind = TKind::Custom, .Custom = ExpanderWwid},
+    {.Name = "Total SAS Bays", .Offset = USMBIOS_OFFSET(THpBackplaneRecord, TotalSASBays)},
     // Not shown from Gen10 Plus on.
-    {.Name = "A0 Bay Count", .Offset = 0x12, .MinLength = 0x15},
-    {.Name = "A2 Bay Count", .Offset = 0x13, .MinLength = 0x15},
-    {.Name = "Backplane Name", .Offset = 0x14, .Kind = TKind::String},
+    {.Name = "A0 Bay Count", .Offset = USMBIOS_OFFSET(THpBackplaneRecord, A0BayCount), .MinLength = 0x15},
+    {.Name = "A2 Bay Count", .Offset = USMBIOS_OFFSET(THpBackplaneRecord, A2BayCount), .MinLength = 0x15},
+    {.Name = "Backplane Name", .Offset = USMBIOS_OFFSET(THpBackplaneRecord, BackplaneName), .Kind = TKind::String},
 };
 constexpr size_t BackplaneFieldsFromGen10Plus = 5;
 
 // --- DIMM Vendor Information (237) --------------------------------------------
 
 constexpr TFieldRow DimmVendorFields[] = {
-    {.Name = "Associated Handle", .Offset = 0x04, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x08},
-    {.Name = "DIMM Manufacturer", .Offset = 0x06, .Kind = TKind::String, .MinLength = 0x08},
-    {.Name = "DIMM Manufacturer Part Number", .Offset = 0x07, .Kind = TKind::String},
-    {.Name = "DIMM Vendor Serial Number", .Offset = 0x08, .Kind = TKind::String},
-    {.Name = "DIMM Spare Part Number", .Offset = 0x09, .Kind = TKind::String},
+    {.Name = "Associated Handle", .Offset = USMBIOS_OFFSET(THpDimmVendorRecord, AssociatedHandle), .Width = 2,
+     .Kind = TKind::Handle, .MinLength = 0x08},
+    {.Name = "DIMM Manufacturer", .Offset = USMBIOS_OFFSET(THpDimmVendorRecord, DIMMManufacturer),
+     .Kind = TKind::String, .MinLength = 0x08},
+    {.Name = "DIMM Manufacturer Part Number", .Offset = USMBIOS_OFFSET(THpDimmVendorRecord, DIMMManufacturerPartNumber),
+     .Kind = TKind::String},
+    {.Name = "DIMM Vendor Serial Number", .Offset = USMBIOS_OFFSET(THpDimmVendorRecord, DIMMVendorSerialNumber),
+     .Kind = TKind::String},
+    {.Name = "DIMM Spare Part Number", .Offset = USMBIOS_OFFSET(THpDimmVendorRecord, DIMMSparePartNumber),
+     .Kind = TKind::String},
 };
 
 // --- USB Port Connector Correlation Record (238) ------------------------------
@@ -334,16 +373,20 @@ constexpr const TCodeTable& ManagementPorts = catalog::kHpManagementPorts;
 constexpr const TCodeTable& PortSpeeds = catalog::kHpPortSpeeds;
 
 constexpr TFieldRow UsbPortFields[] = {
-    {.Name = "Associated Handle", .Offset = 0x04, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x0F},
-    {.Name = "PCI Device", .Offset = 0x06, .Width = 2, .Kind = TKind::Custom, .Custom = BusDeviceFunction,
-     .MinLength = 0x0F},
-    {.Name = "Location", .Offset = 0x08, .Kind = TKind::Code, .Codes = &UsbLocations, .MinLength = 0x0F},
-    {.Name = "Management Port", .Offset = 0x09, .Width = 2, .Kind = TKind::Code, .Codes = &ManagementPorts,
-     .MinLength = 0x0F},
-    {.Name = "Port Instance", .Offset = 0x0B, .MinLength = 0x0F},
-    {.Name = "Parent Hub Port Instance", .Offset = 0x0C, .MinLength = 0x0F, .Sentinel = 0xFE, .SentinelText = "N/A"},
-    {.Name = "Port Speed Capability", .Offset = 0x0D, .Kind = TKind::Code, .Codes = &PortSpeeds, .MinLength = 0x0F},
-    {.Name = "Device Path", .Offset = 0x0E, .Kind = TKind::String},
+    {.Name = "Associated Handle", .Offset = USMBIOS_OFFSET(THpUsbPortRecord, AssociatedHandle), .Width = 2,
+     .Kind = TKind::Handle, .MinLength = 0x0F},
+    {.Name = "PCI Device", .Offset = USMBIOS_OFFSET(THpUsbPortRecord, PCIDevice), .Width = 2, .Kind = TKind::Custom,
+     .Custom = BusDeviceFunction, .MinLength = 0x0F},
+    {.Name = "Location", .Offset = USMBIOS_OFFSET(THpUsbPortRecord, Location), .Kind = TKind::Code,
+     .Codes = &UsbLocations, .MinLength = 0x0F},
+    {.Name = "Management Port", .Offset = USMBIOS_OFFSET(THpUsbPortRecord, ManagementPort), .Width = 2,
+     .Kind = TKind::Code, .Codes = &ManagementPorts, .MinLength = 0x0F},
+    {.Name = "Port Instance", .Offset = USMBIOS_OFFSET(THpUsbPortRecord, PortInstance), .MinLength = 0x0F},
+    {.Name = "Parent Hub Port Instance", .Offset = USMBIOS_OFFSET(THpUsbPortRecord, ParentHubPortInstance),
+     .MinLength = 0x0F, .Sentinel = 0xFE, .SentinelText = "N/A"},
+    {.Name = "Port Speed Capability", .Offset = USMBIOS_OFFSET(THpUsbPortRecord, PortSpeedCapability),
+     .Kind = TKind::Code, .Codes = &PortSpeeds, .MinLength = 0x0F},
+    {.Name = "Device Path", .Offset = USMBIOS_OFFSET(THpUsbPortRecord, DevicePath), .Kind = TKind::String},
 };
 
 // --- Inventory Record (240) ---------------------------------------------------
@@ -372,14 +415,18 @@ bool InventoryAttributes(const TView& View, const TFieldRow& Row, TField& Field)
 }
 
 constexpr TFieldRow InventoryFields[] = {
-    {.Name = "Associated Handle", .Offset = 0x04, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x27},
-    {.Name = "Package Version", .Offset = 0x06, .Width = 4, .Kind = TKind::Hex, .MinLength = 0x27},
-    {.Name = "Version String", .Offset = 0x0A, .Kind = TKind::String, .MinLength = 0x27},
-    {.Name = "Image Size", .Offset = 0x0B, .Width = 8, .Kind = TKind::Custom, .Custom = ImageSize, .MinLength = 0x27},
-    {.Name = "Attributes Defined/Set", .Offset = 0x13, .Width = 16, .Kind = TKind::Custom,
-     .Custom = InventoryAttributes, .MinLength = 0x27},
-    {.Name = "Lowest Supported Version", .Offset = 0x23, .Width = 4, .Kind = TKind::Hex, .MinLength = 0x27,
-     .Sentinel = 0, .SentinelText = "Not Available"},
+    {.Name = "Associated Handle", .Offset = USMBIOS_OFFSET(THpInventoryRecord, AssociatedHandle), .Width = 2,
+     .Kind = TKind::Handle, .MinLength = 0x27},
+    {.Name = "Package Version", .Offset = USMBIOS_OFFSET(THpInventoryRecord, PackageVersion), .Width = 4,
+     .Kind = TKind::Hex, .MinLength = 0x27},
+    {.Name = "Version String", .Offset = USMBIOS_OFFSET(THpInventoryRecord, VersionString), .Kind = TKind::String,
+     .MinLength = 0x27},
+    {.Name = "Image Size", .Offset = USMBIOS_OFFSET(THpInventoryRecord, ImageSize), .Width = 8, .Kind = TKind::Custom,
+     .Custom = ImageSize, .MinLength = 0x27},
+    {.Name = "Attributes Defined/Set", .Offset = USMBIOS_OFFSET(THpInventoryRecord, AttributesDefinedSet), .Width = 16,
+     .Kind = TKind::Custom, .Custom = InventoryAttributes, .MinLength = 0x27},
+    {.Name = "Lowest Supported Version", .Offset = USMBIOS_OFFSET(THpInventoryRecord, LowestSupportedVersion),
+     .Width = 4, .Kind = TKind::Hex, .MinLength = 0x27, .Sentinel = 0, .SentinelText = "Not Available"},
 };
 
 // --- The type list --------------------------------------------------------------

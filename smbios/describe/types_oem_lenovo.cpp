@@ -20,8 +20,9 @@ bool HasBytes(const TView& View, size_t Offset, std::string_view Bytes) {
 constexpr const TCodeTable& Diagnostics = catalog::kLenovoDiagnostics;
 
 constexpr TFieldRow ThinkVantageFields[] = {
-    {.Name = "Version", .Offset = 0x04},
-    {.Name = "Diagnostics", .Offset = 0x14, .Kind = TKind::Code, .Codes = &Diagnostics, .Mask = 1, .Shift = 7},
+    {.Name = "Version", .Offset = USMBIOS_OFFSET(TThinkVantageRecord, Version)},
+    {.Name = "Diagnostics", .Offset = USMBIOS_OFFSET(TThinkVantageRecord, Diagnostics), .Kind = TKind::Code,
+     .Codes = &Diagnostics, .Mask = 1, .Shift = 7},
 };
 
 void ThinkVantage(const TView& View, TStructure& Structure) {
@@ -34,7 +35,8 @@ void ThinkVantage(const TView& View, TStructure& Structure) {
 constexpr const TCodeTable& Presence = catalog::kLenovoPresence;
 
 constexpr TFieldRow DevicePresenceFields[] = {
-    {.Name = "Fingerprint Reader", .Offset = 0x09, .Kind = TKind::Code, .Codes = &Presence, .Mask = 1},
+    {.Name = "Fingerprint Reader", .Offset = USMBIOS_OFFSET(TThinkPadDevicePresenceRecord, FingerprintReader),
+     .Kind = TKind::Code, .Codes = &Presence, .Mask = 1},
 };
 
 void DevicePresence(const TView& View, TStructure& Structure) {

@@ -67,8 +67,9 @@ constexpr TBitTable Flags{FlagRows};
 // The family code: the byte at 06h, or the word at 28h when the byte says
 // so (FEh) and the structure has it.
 uint16_t FamilyCode(const TView& View) {
-    const uint8_t family = View.U8(0x06);
-    if (family == 0xFE && View.Length() >= 0x2A) return View.U16(0x28);
+    const uint8_t family = View.U8(USMBIOS_OFFSET(TProcessorInfo, ProcessorFamily));
+    constexpr size_t kFamily2 = USMBIOS_OFFSET(TProcessorInfo, ProcessorFamily2);
+    if (family == 0xFE && View.Has(kFamily2, 2)) return View.U16(kFamily2);
     return family;
 }
 
@@ -82,7 +83,7 @@ bool Family(const TView& View, const TFieldRow&, TField& Field) {
     const uint16_t code = FamilyCode(View);
     Field.Raw = code;
     if (code == 0xBE) {  // shared by two makers' families
-        const std::string_view maker = View.RawString(View.U8(0x07));
+        const std::string_view maker = View.RawString(View.U8(USMBIOS_OFFSET(TProcessorInfo, ProcessorManufacturer)));
         Field.Text = ContainsNoCase(maker, "Intel") ? "Core 2" : ContainsNoCase(maker, "AMD") ? "K7" : "Core 2 or K7";
         return true;
     }
@@ -135,11 +136,11 @@ TSignature SignatureKind(const TView& View) {
     const uint16_t family = FamilyCode(View);
     for (const TFamilyRange& range : SignatureRanges) {
         if (family < range.First || family > range.Last) continue;
-        if (range.Kind == TSignature::I486 && Is486WithCpuid(View.U32(0x08))) return TSignature::Intel;
+        if (range.Kind == TSignature::I486 && Is486WithCpuid(View.U32(USMBIOS_OFFSET(TProcessorInfo, ProcessorID)))) return TSignature::Intel;
         return range.Kind;
     }
     if (family == 0x01 || family == 0x02) {
-        const std::string_view version = View.RawString(View.U8(0x10));
+        const std::string_view version = View.RawString(View.U8(USMBIOS_OFFSET(TProcessorInfo, ProcessorVersion)));
         for (const auto& hint : VersionHints)
             if (hint.Prefix ? version.substr(0, hint.Version.size()) == hint.Version : version == hint.Version)
                 return hint.Kind;
@@ -148,8 +149,9 @@ TSignature SignatureKind(const TView& View) {
 }
 
 bool ProcessorId(const TView& View, const TFieldRow&, TField& Field) {
-    Field.Raw = View.U64(0x08);
-    Field.Text = HexBytes(View.Bytes(0x08, 8));
+    constexpr size_t kId = USMBIOS_OFFSET(TProcessorInfo, ProcessorID);
+    Field.Raw = View.U64(kId);
+    Field.Text = HexBytes(View.Bytes(kId, sizeof(TProcessorInfo::ProcessorID)));
     return true;
 }
 
@@ -168,7 +170,7 @@ std::string NamedNumbers(std::initializer_list<std::pair<const char*, unsigned>>
 // EAX (with the makers' different use of the extended family and model), the
 // 386 and 486 reset signatures, or the Arm main ID register.
 bool Signature(const TView& View, const TFieldRow&, TField& Field) {
-    const uint32_t eax = View.U32(0x08);
+    const uint32_t eax = View.U32(USMBIOS_OFFSET(TProcessorInfo, ProcessorID));
     const unsigned low = eax & 0xFFFF;
     switch (SignatureKind(View)) {
         case TSignature::None: return false;
@@ -215,7 +217,7 @@ bool Signature(const TView& View, const TFieldRow&, TField& Field) {
 bool ProcessorFlags(const TView& View, const TFieldRow&, TField& Field) {
     const TSignature kind = SignatureKind(View);
     if (kind != TSignature::Intel && kind != TSignature::Amd) return false;
-    const uint32_t edx = View.U32(0x0C);
+    const uint32_t edx = View.U32(USMBIOS_OFFSET(TProcessorInfo, ProcessorID) + 4);  // the ID's high half
     Field.Raw = edx;
     if ((edx & 0xBFEFFBFF) == 0) Field.Text = "None";
     else BitItems(Flags, edx, Field.Items);
@@ -223,7 +225,7 @@ bool ProcessorFlags(const TView& View, const TFieldRow&, TField& Field) {
 }
 
 bool Status(const TView& View, const TFieldRow&, TField& Field) {
-    const uint8_t code = View.U8(0x18);
+    const uint8_t code = View.U8(USMBIOS_OFFSET(TProcessorInfo, Status));
     Field.Raw = code;
     Field.Text = code & 0x40 ? "Populated, " + std::string(CodeText(Statuses, code & 0x07)) : "Unpopulated";
     return true;
@@ -236,7 +238,7 @@ bool CacheHandle(const TView& View, const TFieldRow& Row, TField& Field) {
     Field.Kind = TFieldKind::Handle;
     if (handle != 0xFFFF) Field.Text = HexText(handle, 4);
     else if (View.VersionAtLeast(2, 3)) Field.Text = "Not Provided";
-    else Field.Text = "No L" + std::to_string((Row.Offset - 0x1A) / 2 + 1) + " Cache";
+    else Field.Text = "No L" + std::to_string((Row.Offset - USMBIOS_OFFSET(TProcessorInfo, L1CacheHandle)) / 2 + 1) + " Cache";
     return true;
 }
 
@@ -245,19 +247,22 @@ bool CacheHandle(const TView& View, const TFieldRow& Row, TField& Field) {
 bool Count(const TView& View, const TFieldRow& Row, TField& Field, size_t Extended) {
     const uint8_t count = View.U8(Row.Offset);
     if (count == 0) return false;
-    const unsigned value = count == 0xFF && View.Length() >= Extended + 2 ? View.U16(Extended) : count;
+    const unsigned value = count == 0xFF && View.Has(Extended, 2) ? View.U16(Extended) : count;
     Field.Raw = value;
     Field.Value = value;
     Field.Text = std::to_string(value);
     return true;
 }
-bool CoreCount(const TView& View, const TFieldRow& Row, TField& Field) { return Count(View, Row, Field, 0x2A); }
-bool CoreEnabled(const TView& View, const TFieldRow& Row, TField& Field) { return Count(View, Row, Field, 0x2C); }
-bool ThreadCount(const TView& View, const TFieldRow& Row, TField& Field) { return Count(View, Row, Field, 0x2E); }
+bool CoreCount(const TView& View, const TFieldRow& Row, TField& Field) { return Count(View, Row, Field, USMBIOS_OFFSET(TProcessorRecord, CoreCount2));
+}
+bool CoreEnabled(const TView& View, const TFieldRow& Row, TField& Field) { return Count(View, Row, Field, USMBIOS_OFFSET(TProcessorRecord, CoreEnabled2));
+}
+bool ThreadCount(const TView& View, const TFieldRow& Row, TField& Field) { return Count(View, Row, Field, USMBIOS_OFFSET(TProcessorRecord, ThreadCount2));
+}
 
 // "None" unless one of bits 2-7 is set; bits 8 and 9 are listed only beside them.
 bool ProcessorCharacteristics(const TView& View, const TFieldRow&, TField& Field) {
-    const uint16_t bits = View.U16(0x26);
+    const uint16_t bits = View.U16(USMBIOS_OFFSET(TProcessorInfo, ProcessorCharacteristics));
     Field.Raw = bits;
     if ((bits & 0x00FC) == 0) Field.Text = "None";
     else BitItems(Characteristics, bits, Field.Items);
@@ -265,37 +270,55 @@ bool ProcessorCharacteristics(const TView& View, const TFieldRow&, TField& Field
 }
 
 constexpr TFieldRow ProcessorFields[] = {
-    {.Name = "Socket Designation", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x1A},
-    {.Name = "Type", .Offset = 0x05, .Kind = TKind::Code, .Codes = &ProcessorTypes, .MinLength = 0x1A},
-    {.Name = "Family", .Offset = 0x06, .Kind = TKind::Custom, .Custom = Family, .MinLength = 0x1A},
-    {.Name = "Manufacturer", .Offset = 0x07, .Kind = TKind::String, .MinLength = 0x1A},
-    {.Name = "ID", .Offset = 0x08, .Width = 8, .Kind = TKind::Custom, .Custom = ProcessorId, .MinLength = 0x1A},
-    {.Name = "Signature", .Offset = 0x08, .Width = 4, .Kind = TKind::Custom, .Custom = Signature, .MinLength = 0x1A},
-    {.Name = "Flags", .Offset = 0x0C, .Width = 4, .Kind = TKind::Custom, .Custom = ProcessorFlags, .MinLength = 0x1A},
-    {.Name = "Version", .Offset = 0x10, .Kind = TKind::String, .MinLength = 0x1A},
-    {.Name = "Voltage", .Offset = 0x11, .Kind = TKind::Custom, .Custom = LegacyVoltage, .MinLength = 0x1A},
-    {.Name = "External Clock", .Offset = 0x12, .Width = 2, .Kind = TKind::Decimal, .Unit = "MHz", .MinLength = 0x1A,
-     .Sentinel = 0, .SentinelText = "Unknown"},
-    {.Name = "Max Speed", .Offset = 0x14, .Width = 2, .Kind = TKind::Decimal, .Unit = "MHz", .MinLength = 0x1A,
-     .Sentinel = 0, .SentinelText = "Unknown"},
-    {.Name = "Current Speed", .Offset = 0x16, .Width = 2, .Kind = TKind::Decimal, .Unit = "MHz", .MinLength = 0x1A,
-     .Sentinel = 0, .SentinelText = "Unknown"},
-    {.Name = "Status", .Offset = 0x18, .Kind = TKind::Custom, .Custom = Status, .MinLength = 0x1A},
-    {.Name = "Upgrade", .Offset = 0x19, .Kind = TKind::Code, .Codes = &ProcessorUpgrades},
-    {.Name = "L1 Cache Handle", .Offset = 0x1A, .Width = 2, .Kind = TKind::Custom, .Custom = CacheHandle,
-     .MinLength = 0x20},
-    {.Name = "L2 Cache Handle", .Offset = 0x1C, .Width = 2, .Kind = TKind::Custom, .Custom = CacheHandle,
-     .MinLength = 0x20},
-    {.Name = "L3 Cache Handle", .Offset = 0x1E, .Width = 2, .Kind = TKind::Custom, .Custom = CacheHandle},
-    {.Name = "Serial Number", .Offset = 0x20, .Kind = TKind::String, .MinLength = 0x23},
-    {.Name = "Asset Tag", .Offset = 0x21, .Kind = TKind::String, .MinLength = 0x23},
-    {.Name = "Part Number", .Offset = 0x22, .Kind = TKind::String},
-    {.Name = "Core Count", .Offset = 0x23, .Kind = TKind::Custom, .Custom = CoreCount, .MinLength = 0x28},
-    {.Name = "Core Enabled", .Offset = 0x24, .Kind = TKind::Custom, .Custom = CoreEnabled, .MinLength = 0x28},
-    {.Name = "Thread Count", .Offset = 0x25, .Kind = TKind::Custom, .Custom = ThreadCount, .MinLength = 0x28},
-    {.Name = "Thread Enabled", .Offset = 0x30, .Width = 2, .Kind = TKind::Decimal, .Sentinel = 0},
-    {.Name = "Characteristics", .Offset = 0x26, .Width = 2, .Kind = TKind::Custom, .Custom = ProcessorCharacteristics},
-    {.Name = "Socket Type", .Offset = 0x32, .Kind = TKind::String},
+    {.Name = "Socket Designation", .Offset = USMBIOS_OFFSET(TProcessorInfo, SocketDesignation), .Kind = TKind::String,
+     .MinLength = 0x1A},
+    {.Name = "Type", .Offset = USMBIOS_OFFSET(TProcessorInfo, ProcessorType), .Kind = TKind::Code,
+     .Codes = &ProcessorTypes, .MinLength = 0x1A},
+    {.Name = "Family", .Offset = USMBIOS_OFFSET(TProcessorInfo, ProcessorFamily), .Kind = TKind::Custom,
+     .Custom = Family, .MinLength = 0x1A},
+    {.Name = "Manufacturer", .Offset = USMBIOS_OFFSET(TProcessorInfo, ProcessorManufacturer), .Kind = TKind::String,
+     .MinLength = 0x1A},
+    {.Name = "ID", .Offset = USMBIOS_OFFSET(TProcessorInfo, ProcessorID), .Width = 8, .Kind = TKind::Custom,
+     .Custom = ProcessorId, .MinLength = 0x1A},
+    {.Name = "Signature", .Offset = USMBIOS_OFFSET(TProcessorInfo, ProcessorID), .Width = 4, .Kind = TKind::Custom,
+     .Custom = Signature, .MinLength = 0x1A},
+    {.Name = "Flags", .Offset = USMBIOS_OFFSET(TProcessorInfo, ProcessorID) + 4, .Width = 4, .Kind = TKind::Custom,
+     .Custom = ProcessorFlags, .MinLength = 0x1A},
+    {.Name = "Version", .Offset = USMBIOS_OFFSET(TProcessorInfo, ProcessorVersion), .Kind = TKind::String,
+     .MinLength = 0x1A},
+    {.Name = "Voltage", .Offset = USMBIOS_OFFSET(TProcessorInfo, Voltaje), .Kind = TKind::Custom,
+     .Custom = LegacyVoltage, .MinLength = 0x1A},
+    {.Name = "External Clock", .Offset = USMBIOS_OFFSET(TProcessorInfo, ExternalClock), .Width = 2,
+     .Kind = TKind::Decimal, .Unit = "MHz", .MinLength = 0x1A, .Sentinel = 0, .SentinelText = "Unknown"},
+    {.Name = "Max Speed", .Offset = USMBIOS_OFFSET(TProcessorInfo, MaxSpeed), .Width = 2, .Kind = TKind::Decimal,
+     .Unit = "MHz", .MinLength = 0x1A, .Sentinel = 0, .SentinelText = "Unknown"},
+    {.Name = "Current Speed", .Offset = USMBIOS_OFFSET(TProcessorInfo, CurrentSpeed), .Width = 2,
+     .Kind = TKind::Decimal, .Unit = "MHz", .MinLength = 0x1A, .Sentinel = 0, .SentinelText = "Unknown"},
+    {.Name = "Status", .Offset = USMBIOS_OFFSET(TProcessorInfo, Status), .Kind = TKind::Custom, .Custom = Status,
+     .MinLength = 0x1A},
+    {.Name = "Upgrade", .Offset = USMBIOS_OFFSET(TProcessorInfo, ProcessorUpgrade), .Kind = TKind::Code,
+     .Codes = &ProcessorUpgrades},
+    {.Name = "L1 Cache Handle", .Offset = USMBIOS_OFFSET(TProcessorInfo, L1CacheHandle), .Width = 2,
+     .Kind = TKind::Custom, .Custom = CacheHandle, .MinLength = 0x20},
+    {.Name = "L2 Cache Handle", .Offset = USMBIOS_OFFSET(TProcessorInfo, L2CacheHandle), .Width = 2,
+     .Kind = TKind::Custom, .Custom = CacheHandle, .MinLength = 0x20},
+    {.Name = "L3 Cache Handle", .Offset = USMBIOS_OFFSET(TProcessorInfo, L3CacheHandle), .Width = 2,
+     .Kind = TKind::Custom, .Custom = CacheHandle},
+    {.Name = "Serial Number", .Offset = USMBIOS_OFFSET(TProcessorInfo, SerialNumber), .Kind = TKind::String,
+     .MinLength = 0x23},
+    {.Name = "Asset Tag", .Offset = USMBIOS_OFFSET(TProcessorInfo, AssetTag), .Kind = TKind::String, .MinLength = 0x23},
+    {.Name = "Part Number", .Offset = USMBIOS_OFFSET(TProcessorInfo, PartNumber), .Kind = TKind::String},
+    {.Name = "Core Count", .Offset = USMBIOS_OFFSET(TProcessorInfo, CoreCount), .Kind = TKind::Custom,
+     .Custom = CoreCount, .MinLength = 0x28},
+    {.Name = "Core Enabled", .Offset = USMBIOS_OFFSET(TProcessorInfo, CoreEnabled), .Kind = TKind::Custom,
+     .Custom = CoreEnabled, .MinLength = 0x28},
+    {.Name = "Thread Count", .Offset = USMBIOS_OFFSET(TProcessorInfo, ThreadCount), .Kind = TKind::Custom,
+     .Custom = ThreadCount, .MinLength = 0x28},
+    {.Name = "Thread Enabled", .Offset = USMBIOS_OFFSET(TProcessorRecord, ThreadEnabled), .Width = 2,
+     .Kind = TKind::Decimal, .Sentinel = 0},
+    {.Name = "Characteristics", .Offset = USMBIOS_OFFSET(TProcessorInfo, ProcessorCharacteristics), .Width = 2,
+     .Kind = TKind::Custom, .Custom = ProcessorCharacteristics},
+    {.Name = "Socket Type", .Offset = USMBIOS_OFFSET(TProcessorRecord, SocketType), .Kind = TKind::String},
 };
 
 }  // namespace
@@ -326,7 +349,7 @@ bool LegacyVoltage(const TView& View, const TFieldRow& Row, TField& Field) {
 
 std::span<const TTypeEntry> ProcessorTypes() {
     static const TTypeEntry entries[] = {
-        {4, "Processor Information", ProcessorFields},
+        {.Type = 4, .Fields = ProcessorFields},
         MemoryControllerEntry(),
         MemoryModuleEntry(),
         CacheEntry(),

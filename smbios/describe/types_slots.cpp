@@ -46,9 +46,11 @@ bool HasSlotNumber(uint8_t Type) {
     return (Type >= 0x04 && Type <= 0x06) || (Type >= 0x0E && Type <= 0x13) || IsPciExpress(Type);
 }
 
+constexpr size_t kSlotType = USMBIOS_OFFSET(TSystemSlotInfo, SlotType);
+
 // "x16 PCI Express 3 x16": the data bus width (none for Other/Unknown), then the type.
 bool SlotType(const TView& View, const TFieldRow&, TField& Field) {
-    const uint8_t type = View.U8(0x05), width = View.U8(0x06);
+    const uint8_t type = View.U8(kSlotType), width = View.U8(USMBIOS_OFFSET(TSystemSlotInfo, SlotDataBusWidth));
     Field.Raw = type;
     if (width != 0x01 && width != 0x02) Field.Text = std::string(CodeText(SlotWidths, width)) + " ";
     Field.Text += CodeText(SlotTypes, type);
@@ -56,20 +58,22 @@ bool SlotType(const TView& View, const TFieldRow&, TField& Field) {
 }
 
 bool SlotId(const TView& View, const TFieldRow&, TField& Field) {
-    const uint8_t type = View.U8(0x05);
-    Field.Raw = View.U16(0x09);
+    constexpr size_t kId = USMBIOS_OFFSET(TSystemSlotInfo, SlotID);
+    const uint8_t type = View.U8(kSlotType);
+    Field.Raw = View.U16(kId);
     if (type == 0x07) {
-        Field.Text = "Adapter " + std::to_string(View.U8(0x09)) + ", Socket " + std::to_string(View.U8(0x0A));
+        Field.Text = "Adapter " + std::to_string(View.U8(kId)) + ", Socket " + std::to_string(View.U8(kId + 1));
         return true;
     }
     if (!HasSlotNumber(type)) return false;
-    Field.Text = std::to_string(View.U8(0x09));
+    Field.Text = std::to_string(View.U8(kId));
     return true;
 }
 
 // "Unknown" and "None" on the heading line, else one item per capability.
 bool SlotCharacteristics(const TView& View, const TFieldRow&, TField& Field) {
-    const uint16_t bits = static_cast<uint16_t>(View.U8(0x0B) | (View.Length() >= 0x0D ? View.U8(0x0C) << 8 : 0));
+    constexpr size_t kFirst = USMBIOS_OFFSET(TSystemSlotInfo, SlotCharacteristics1), kSecond = USMBIOS_OFFSET(TSystemSlotInfo, SlotCharacteristics2);
+    const uint16_t bits = static_cast<uint16_t>(View.U8(kFirst) | (View.Has(kSecond, 1) ? View.U8(kSecond) << 8 : 0));
     Field.Raw = bits;
     if (bits & 0x0001) Field.Text = "Unknown";
     else if ((bits & 0xFFFE) == 0) Field.Text = "None";
@@ -96,7 +100,7 @@ bool BusAddress(const TView& View, const TFieldRow& Row, TField& Field) {
 
 bool PciExpressGeneration(const TView& View, const TFieldRow& Row, TField& Field) {
     const uint8_t generation = View.U8(Row.Offset);
-    if (generation == 0 || !IsPciExpress(View.U8(0x05))) return false;
+    if (generation == 0 || !IsPciExpress(View.U8(kSlotType))) return false;
     Field.Raw = generation;
     Field.Value = generation;
     Field.Text = std::to_string(generation);
@@ -114,39 +118,46 @@ bool Pitch(const TView& View, const TFieldRow& Row, TField& Field) {
 }
 
 constexpr TFieldRow SlotFields[] = {
-    {.Name = "Designation", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x0C},
-    {.Name = "Type", .Offset = 0x05, .Width = 2, .Kind = TKind::Custom, .Custom = SlotType, .MinLength = 0x0C},
-    {.Name = "Current Usage", .Offset = 0x07, .Kind = TKind::Code, .Codes = &Usages, .MinLength = 0x0C},
-    {.Name = "Length", .Offset = 0x08, .Kind = TKind::Code, .Codes = &SlotLengths, .MinLength = 0x0C},
-    {.Name = "ID", .Offset = 0x09, .Width = 2, .Kind = TKind::Custom, .Custom = SlotId, .MinLength = 0x0C},
-    {.Name = "Characteristics", .Offset = 0x0B, .Kind = TKind::Custom, .Custom = SlotCharacteristics,
+    {.Name = "Designation", .Offset = USMBIOS_OFFSET(TSystemSlotInfo, SlotDesignation), .Kind = TKind::String,
      .MinLength = 0x0C},
-    {.Name = "Bus Address", .Offset = 0x0D, .Width = 4, .Kind = TKind::Custom, .Custom = BusAddress},
-    {.Name = "Data Bus Width", .Offset = 0x11, .MinLength = 0x13},
-    {.Name = "Peer Devices", .Offset = 0x12, .MinLength = 0x13},
+    {.Name = "Type", .Offset = USMBIOS_OFFSET(TSystemSlotInfo, SlotType), .Width = 2, .Kind = TKind::Custom,
+     .Custom = SlotType, .MinLength = 0x0C},
+    {.Name = "Current Usage", .Offset = USMBIOS_OFFSET(TSystemSlotInfo, CurrentUsage), .Kind = TKind::Code,
+     .Codes = &Usages, .MinLength = 0x0C},
+    {.Name = "Length", .Offset = USMBIOS_OFFSET(TSystemSlotInfo, SlotLength), .Kind = TKind::Code,
+     .Codes = &SlotLengths, .MinLength = 0x0C},
+    {.Name = "ID", .Offset = USMBIOS_OFFSET(TSystemSlotInfo, SlotID), .Width = 2, .Kind = TKind::Custom,
+     .Custom = SlotId, .MinLength = 0x0C},
+    {.Name = "Characteristics", .Offset = USMBIOS_OFFSET(TSystemSlotInfo, SlotCharacteristics1), .Kind = TKind::Custom,
+     .Custom = SlotCharacteristics, .MinLength = 0x0C},
+    {.Name = "Bus Address", .Offset = USMBIOS_OFFSET(TSystemSlotInfo, SegmentGroupNumber), .Width = 4,
+     .Kind = TKind::Custom, .Custom = BusAddress},
+    {.Name = "Data Bus Width", .Offset = USMBIOS_OFFSET(TSystemSlotRecord, DataBusWidth), .MinLength = 0x13},
+    {.Name = "Peer Devices", .Offset = USMBIOS_OFFSET(TSystemSlotRecord, PeerGroupingCount), .MinLength = 0x13},
 };
 
 // The fields after the peer group, as if it were empty; read 5 bytes further
 // on per peer.
 constexpr TFieldRow SlotTailFields[] = {
-    {.Name = "PCI Express Generation", .Offset = 0x13, .Kind = TKind::Custom, .Custom = PciExpressGeneration,
-     .MinLength = 0x17},
-    {.Name = "Slot Physical Width", .Offset = 0x14, .Kind = TKind::Code, .Codes = &SlotWidths, .MinLength = 0x17,
-     .Sentinel = 0},
-    {.Name = "Pitch", .Offset = 0x15, .Width = 2, .Kind = TKind::Custom, .Unit = "0.01 mm", .Custom = Pitch,
-     .MinLength = 0x17, .Sentinel = 0},
-    {.Name = "Height", .Offset = 0x17, .Kind = TKind::Code, .Codes = &Heights},
+    {.Name = "PCI Express Generation", .Offset = USMBIOS_OFFSET(TSystemSlotRecord, PCIExpressGeneration),
+     .Kind = TKind::Custom, .Custom = PciExpressGeneration, .MinLength = 0x17},
+    {.Name = "Slot Physical Width", .Offset = USMBIOS_OFFSET(TSystemSlotRecord, SlotPhysicalWidth), .Kind = TKind::Code,
+     .Codes = &SlotWidths, .MinLength = 0x17, .Sentinel = 0},
+    {.Name = "Pitch", .Offset = USMBIOS_OFFSET(TSystemSlotRecord, Pitch), .Width = 2, .Kind = TKind::Custom,
+     .Unit = "0.01 mm", .Custom = Pitch, .MinLength = 0x17, .Sentinel = 0},
+    {.Name = "Height", .Offset = USMBIOS_OFFSET(TSystemSlotRecord, Height), .Kind = TKind::Code, .Codes = &Heights},
 };
 
 void DescribeSlot(const TView& View, TStructure& Structure) {
     TSection section;
-    section.Title = "System Slot Information";
+    section.Title = std::string(TypeName(View.Type()));
     DescribeFields(View, SlotFields, section);
-    if (View.Length() >= 0x13) {
-        const unsigned peers = View.U8(0x12);
-        if (View.Length() >= 0x13 + 5 * peers) {
+    constexpr size_t kCount = USMBIOS_OFFSET(TSystemSlotRecord, PeerGroupingCount), kGroups = kCount + 1;
+    if (View.Has(kCount, 1)) {
+        const unsigned peers = View.U8(kCount);
+        if (View.Has(kGroups, 5 * peers)) {
             for (unsigned i = 0; i < peers; ++i) {
-                const size_t at = 0x13 + 5 * i;
+                const size_t at = kGroups + 5 * i;
                 TField field;
                 field.Name = "Peer Device " + std::to_string(i + 1);
                 field.Raw = View.Load(at, 4);
@@ -159,7 +170,7 @@ void DescribeSlot(const TView& View, TStructure& Structure) {
     Structure.Sections.push_back(std::move(section));
 }
 
-constexpr TTypeEntry Row{.Type = 9, .Name = "System Slot Information", .Fields = SlotFields, .Custom = DescribeSlot};
+constexpr TTypeEntry Row{.Type = 9, .Fields = SlotFields, .Custom = DescribeSlot};
 
 }  // namespace
 

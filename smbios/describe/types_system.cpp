@@ -62,9 +62,11 @@ constexpr const TCodeTable& kPointingType = catalog::kPointingDeviceTypes;
 constexpr const TCodeTable& kPointingInterface = catalog::kPointingDeviceInterfaces;
 
 constexpr TFieldRow kPointingFields[] = {
-    {.Name = "Type", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kPointingType, .MinLength = 0x07},
-    {.Name = "Interface", .Offset = 0x05, .Kind = TKind::Code, .Codes = &kPointingInterface, .MinLength = 0x07},
-    {.Name = "Buttons", .Offset = 0x06, .MinLength = 0x07},
+    {.Name = "Type", .Offset = USMBIOS_OFFSET(TBuiltInPointingDevice, _Type), .Kind = TKind::Code,
+     .Codes = &kPointingType, .MinLength = 0x07},
+    {.Name = "Interface", .Offset = USMBIOS_OFFSET(TBuiltInPointingDevice, _Interface), .Kind = TKind::Code,
+     .Codes = &kPointingInterface, .MinLength = 0x07},
+    {.Name = "Buttons", .Offset = USMBIOS_OFFSET(TBuiltInPointingDevice, NumberofButtons), .MinLength = 0x07},
 };
 
 // --- 22 Portable Battery ------------------------------------------------------
@@ -73,16 +75,18 @@ constexpr const TCodeTable& kBatteryChemistry = catalog::kBatteryChemistries;
 
 // Fields kept in the classic form when the structure has no SBDS part (Length
 // below 1Ah) or the classic field is set.
+bool HasSbds(const TView& View) { return View.Has(0, sizeof(TBatteryInfo)); }
+
 bool BatteryClassicString(const TView& View, const TFieldRow& Row, TField& Field) {
     const uint8_t number = View.U8(Row.Offset);
-    if (number == 0 && View.Length() >= 0x1A) return false;
+    if (number == 0 && HasSbds(View)) return false;
     Field.Text = View.String(number);
     return true;
 }
 
 bool BatteryChemistryField(const TView& View, const TFieldRow& Row, TField& Field) {
     const uint8_t code = View.U8(Row.Offset);
-    if (code == 0x02 && View.Length() >= 0x1A) return false;
+    if (code == 0x02 && HasSbds(View)) return false;
     Field.Raw = code;
     Field.Text = std::string(CodeText(kBatteryChemistry, code));
     return true;
@@ -95,7 +99,8 @@ bool BatteryCapacityField(const TView& View, const TFieldRow& Row, TField& Field
         Field.Text = "Unknown";
         return true;
     }
-    const uint32_t multiplier = View.Length() >= 0x16 ? View.U8(0x15) : 1;
+    constexpr size_t kMultiplier = USMBIOS_OFFSET(TBatteryInfo, DesignCapacityMultiplier);
+    const uint32_t multiplier = View.Has(kMultiplier, 1) ? View.U8(kMultiplier) : 1;
     const uint32_t capacity = stored * multiplier;
     Field.Value = capacity;
     Field.Text = std::to_string(capacity) + " mWh";
@@ -104,14 +109,14 @@ bool BatteryCapacityField(const TView& View, const TFieldRow& Row, TField& Field
 
 // SBDS fields replace the classic ones when those are left empty.
 bool BatterySbdsSerial(const TView& View, const TFieldRow& Row, TField& Field) {
-    if (View.U8(0x07) != 0) return false;
+    if (View.U8(USMBIOS_OFFSET(TBatteryInfo, SerialNumber)) != 0) return false;
     Field.Raw = View.U16(Row.Offset);
     Field.Text = HexText(View.U16(Row.Offset), 4).substr(2);
     return true;
 }
 
 bool BatterySbdsDate(const TView& View, const TFieldRow& Row, TField& Field) {
-    if (View.U8(0x06) != 0) return false;
+    if (View.U8(USMBIOS_OFFSET(TBatteryInfo, ManufacturerDate)) != 0) return false;
     const uint16_t date = View.U16(Row.Offset);
     char text[32];
     std::snprintf(text, sizeof text, "%u-%02u-%02u", 1980u + (date >> 9), (date >> 5) & 0x0Fu, date & 0x1Fu);
@@ -121,7 +126,7 @@ bool BatterySbdsDate(const TView& View, const TFieldRow& Row, TField& Field) {
 }
 
 bool BatterySbdsChemistry(const TView& View, const TFieldRow& Row, TField& Field) {
-    if (View.U8(0x09) != 0x02) return false;
+    if (View.U8(USMBIOS_OFFSET(TBatteryInfo, DeviceChemistry)) != 0x02) return false;
     Field.Text = View.StringAt(Row.Offset);
     return true;
 }
@@ -135,26 +140,32 @@ bool PercentField(const TView& View, const TFieldRow& Row, TField& Field) {
 }
 
 constexpr TFieldRow kBatteryFields[] = {
-    {.Name = "Location", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x10},
-    {.Name = "Manufacturer", .Offset = 0x05, .Kind = TKind::String, .MinLength = 0x10},
-    {.Name = "Manufacture Date", .Offset = 0x06, .Kind = TKind::Custom, .Custom = BatteryClassicString, .MinLength = 0x10},
-    {.Name = "Serial Number", .Offset = 0x07, .Kind = TKind::Custom, .Custom = BatteryClassicString, .MinLength = 0x10},
-    {.Name = "Name", .Offset = 0x08, .Kind = TKind::String, .MinLength = 0x10},
-    {.Name = "Chemistry", .Offset = 0x09, .Kind = TKind::Custom, .Custom = BatteryChemistryField, .MinLength = 0x10},
-    {.Name = "Design Capacity", .Offset = 0x0A, .Width = 2, .Kind = TKind::Custom, .Unit = "mWh",
-     .Custom = BatteryCapacityField, .MinLength = 0x10},
-    {.Name = "Design Voltage", .Offset = 0x0C, .Width = 2, .Unit = "mV", .MinLength = 0x10,
-     .Sentinel = 0, .SentinelText = "Unknown"},
-    {.Name = "SBDS Version", .Offset = 0x0E, .Kind = TKind::String, .MinLength = 0x10},
-    {.Name = "Maximum Error", .Offset = 0x0F, .Kind = TKind::Custom, .Unit = "%", .Custom = PercentField,
-     .MinLength = 0x10, .Sentinel = 0xFF, .SentinelText = "Unknown"},
-    {.Name = "SBDS Serial Number", .Offset = 0x10, .Width = 2, .Kind = TKind::Custom, .Custom = BatterySbdsSerial,
-     .MinLength = 0x1A},
-    {.Name = "SBDS Manufacture Date", .Offset = 0x12, .Width = 2, .Kind = TKind::Custom, .Custom = BatterySbdsDate,
-     .MinLength = 0x1A},
-    {.Name = "SBDS Chemistry", .Offset = 0x14, .Kind = TKind::Custom, .Custom = BatterySbdsChemistry,
-     .MinLength = 0x1A},
-    {.Name = "OEM-specific Information", .Offset = 0x16, .Width = 4, .Kind = TKind::Hex, .MinLength = 0x1A},
+    {.Name = "Location", .Offset = USMBIOS_OFFSET(TBatteryInfo, Location), .Kind = TKind::String, .MinLength = 0x10},
+    {.Name = "Manufacturer", .Offset = USMBIOS_OFFSET(TBatteryInfo, Manufacturer), .Kind = TKind::String,
+     .MinLength = 0x10},
+    {.Name = "Manufacture Date", .Offset = USMBIOS_OFFSET(TBatteryInfo, ManufacturerDate), .Kind = TKind::Custom,
+     .Custom = BatteryClassicString, .MinLength = 0x10},
+    {.Name = "Serial Number", .Offset = USMBIOS_OFFSET(TBatteryInfo, SerialNumber), .Kind = TKind::Custom,
+     .Custom = BatteryClassicString, .MinLength = 0x10},
+    {.Name = "Name", .Offset = USMBIOS_OFFSET(TBatteryInfo, DeviceName), .Kind = TKind::String, .MinLength = 0x10},
+    {.Name = "Chemistry", .Offset = USMBIOS_OFFSET(TBatteryInfo, DeviceChemistry), .Kind = TKind::Custom,
+     .Custom = BatteryChemistryField, .MinLength = 0x10},
+    {.Name = "Design Capacity", .Offset = USMBIOS_OFFSET(TBatteryInfo, DesignCapacity), .Width = 2,
+     .Kind = TKind::Custom, .Unit = "mWh", .Custom = BatteryCapacityField, .MinLength = 0x10},
+    {.Name = "Design Voltage", .Offset = USMBIOS_OFFSET(TBatteryInfo, DesignVoltage), .Width = 2, .Unit = "mV",
+     .MinLength = 0x10, .Sentinel = 0, .SentinelText = "Unknown"},
+    {.Name = "SBDS Version", .Offset = USMBIOS_OFFSET(TBatteryInfo, SBDSVersionNumber), .Kind = TKind::String,
+     .MinLength = 0x10},
+    {.Name = "Maximum Error", .Offset = USMBIOS_OFFSET(TBatteryInfo, MaximumErrorInBatteryData), .Kind = TKind::Custom,
+     .Unit = "%", .Custom = PercentField, .MinLength = 0x10, .Sentinel = 0xFF, .SentinelText = "Unknown"},
+    {.Name = "SBDS Serial Number", .Offset = USMBIOS_OFFSET(TBatteryInfo, SBDSSerialNumber), .Width = 2,
+     .Kind = TKind::Custom, .Custom = BatterySbdsSerial, .MinLength = 0x1A},
+    {.Name = "SBDS Manufacture Date", .Offset = USMBIOS_OFFSET(TBatteryInfo, SBDSManufacturerDate), .Width = 2,
+     .Kind = TKind::Custom, .Custom = BatterySbdsDate, .MinLength = 0x1A},
+    {.Name = "SBDS Chemistry", .Offset = USMBIOS_OFFSET(TBatteryInfo, SBDSDeviceChemistry), .Kind = TKind::Custom,
+     .Custom = BatterySbdsChemistry, .MinLength = 0x1A},
+    {.Name = "OEM-specific Information", .Offset = USMBIOS_OFFSET(TBatteryInfo, OEM_Specific), .Width = 4,
+     .Kind = TKind::Hex, .MinLength = 0x1A},
 };
 
 // --- 23 System Reset ----------------------------------------------------------
@@ -163,29 +174,32 @@ constexpr const TCodeTable& kBootOption = catalog::kResetBootOptions;
 constexpr const TCodeTable& kPresent = catalog::kResetWatchdogPresence;
 
 constexpr TFieldRow kResetHead[] = {
-    {.Name = "Status", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kEnabled, .MinLength = 0x0D, .Mask = 1},
-    {.Name = "Watchdog Timer", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kPresent, .MinLength = 0x0D,
-     .Mask = 1, .Shift = 5},
+    {.Name = "Status", .Offset = USMBIOS_OFFSET(TSystemResetRecord, Capabilities), .Kind = TKind::Code,
+     .Codes = &kEnabled, .MinLength = 0x0D, .Mask = 1},
+    {.Name = "Watchdog Timer", .Offset = USMBIOS_OFFSET(TSystemResetRecord, Capabilities), .Kind = TKind::Code,
+     .Codes = &kPresent, .MinLength = 0x0D, .Mask = 1, .Shift = 5},
 };
 constexpr TFieldRow kResetWatchdog[] = {
-    {.Name = "Boot Option", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kBootOption, .MinLength = 0x0D,
-     .Mask = 3, .Shift = 1},
-    {.Name = "Boot Option On Limit", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kBootOption, .MinLength = 0x0D,
-     .Mask = 3, .Shift = 3},
-    {.Name = "Reset Count", .Offset = 0x05, .Width = 2, .MinLength = 0x0D, .Sentinel = 0xFFFF, .SentinelText = "Unknown"},
-    {.Name = "Reset Limit", .Offset = 0x07, .Width = 2, .MinLength = 0x0D, .Sentinel = 0xFFFF, .SentinelText = "Unknown"},
-    {.Name = "Timer Interval", .Offset = 0x09, .Width = 2, .Unit = "min", .MinLength = 0x0D, .Sentinel = 0xFFFF,
-     .SentinelText = "Unknown"},
-    {.Name = "Timeout", .Offset = 0x0B, .Width = 2, .Unit = "min", .MinLength = 0x0D, .Sentinel = 0xFFFF,
-     .SentinelText = "Unknown"},
+    {.Name = "Boot Option", .Offset = USMBIOS_OFFSET(TSystemResetRecord, Capabilities), .Kind = TKind::Code,
+     .Codes = &kBootOption, .MinLength = 0x0D, .Mask = 3, .Shift = 1},
+    {.Name = "Boot Option On Limit", .Offset = USMBIOS_OFFSET(TSystemResetRecord, Capabilities), .Kind = TKind::Code,
+     .Codes = &kBootOption, .MinLength = 0x0D, .Mask = 3, .Shift = 3},
+    {.Name = "Reset Count", .Offset = USMBIOS_OFFSET(TSystemResetRecord, ResetCount), .Width = 2, .MinLength = 0x0D,
+     .Sentinel = 0xFFFF, .SentinelText = "Unknown"},
+    {.Name = "Reset Limit", .Offset = USMBIOS_OFFSET(TSystemResetRecord, ResetLimit), .Width = 2, .MinLength = 0x0D,
+     .Sentinel = 0xFFFF, .SentinelText = "Unknown"},
+    {.Name = "Timer Interval", .Offset = USMBIOS_OFFSET(TSystemResetRecord, TimerInterval), .Width = 2, .Unit = "min",
+     .MinLength = 0x0D, .Sentinel = 0xFFFF, .SentinelText = "Unknown"},
+    {.Name = "Timeout", .Offset = USMBIOS_OFFSET(TSystemResetRecord, Timeout), .Width = 2, .Unit = "min",
+     .MinLength = 0x0D, .Sentinel = 0xFFFF, .SentinelText = "Unknown"},
 };
 
 // Boot options and counters mean something only with a watchdog timer.
 void DescribeSystemReset(const TView& View, TStructure& Structure) {
     TSection& section = Structure.Sections.emplace_back();
-    section.Title = "System Reset";
+    section.Title = std::string(TypeName(View.Type()));
     DescribeRows(View, kResetHead, section);
-    if (View.Length() >= 0x0D && (View.U8(0x04) & 0x20)) DescribeRows(View, kResetWatchdog, section);
+    if (View.Has(0, sizeof(TSystemResetRecord)) && (View.U8(USMBIOS_OFFSET(TSystemResetRecord, Capabilities)) & 0x20)) DescribeRows(View, kResetWatchdog, section);
 }
 
 // --- 24 Hardware Security -----------------------------------------------------
@@ -193,13 +207,14 @@ void DescribeSystemReset(const TView& View, TStructure& Structure) {
 constexpr const TCodeTable& kSecurityStatus = catalog::kHardwareSecurityStatuses;
 
 constexpr TFieldRow kSecurityFields[] = {
-    {.Name = "Power-On Password Status", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kSecurityStatus, .Mask = 3,
-     .Shift = 6},
-    {.Name = "Keyboard Password Status", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kSecurityStatus, .Mask = 3,
-     .Shift = 4},
-    {.Name = "Administrator Password Status", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kSecurityStatus,
-     .Mask = 3, .Shift = 2},
-    {.Name = "Front Panel Reset Status", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kSecurityStatus, .Mask = 3},
+    {.Name = "Power-On Password Status", .Offset = USMBIOS_OFFSET(THardwareSecurityRecord, PowerOnPasswordStatus),
+     .Kind = TKind::Code, .Codes = &kSecurityStatus, .Mask = 3, .Shift = 6},
+    {.Name = "Keyboard Password Status", .Offset = USMBIOS_OFFSET(THardwareSecurityRecord, PowerOnPasswordStatus),
+     .Kind = TKind::Code, .Codes = &kSecurityStatus, .Mask = 3, .Shift = 4},
+    {.Name = "Administrator Password Status", .Offset = USMBIOS_OFFSET(THardwareSecurityRecord, PowerOnPasswordStatus),
+     .Kind = TKind::Code, .Codes = &kSecurityStatus, .Mask = 3, .Shift = 2},
+    {.Name = "Front Panel Reset Status", .Offset = USMBIOS_OFFSET(THardwareSecurityRecord, PowerOnPasswordStatus),
+     .Kind = TKind::Code, .Codes = &kSecurityStatus, .Mask = 3},
 };
 
 // --- 25 System Power Controls -------------------------------------------------
@@ -230,7 +245,8 @@ bool PowerOnField(const TView& View, const TFieldRow& Row, TField& Field) {
 }
 
 constexpr TFieldRow kPowerControlFields[] = {
-    {.Name = "Next Scheduled Power-on", .Offset = 0x04, .Width = 5, .Kind = TKind::Custom, .Custom = PowerOnField},
+    {.Name = "Next Scheduled Power-on", .Offset = USMBIOS_OFFSET(TSystemPowerControlsRecord, NextScheduledPowerOn),
+     .Width = 5, .Kind = TKind::Custom, .Custom = PowerOnField},
 };
 
 // --- 26, 28, 29 Probes; 27 Cooling Device ---------------------------------------
@@ -270,52 +286,61 @@ bool ScaledField(const TView& View, const TFieldRow& Row, TField& Field) {
     return true;
 }
 
-#define NIMRA_PROBE_FIELDS(LOCATION, READING, RESOLUTION)                                                    \
-    {.Name = "Description", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x14},                      \
-    {.Name = "Location", .Offset = 0x05, .Kind = TKind::Code, .Codes = &LOCATION, .MinLength = 0x14,        \
-     .Mask = 0x1F},                                                                                          \
-    {.Name = "Status", .Offset = 0x05, .Kind = TKind::Code, .Codes = &kProbeStatus, .MinLength = 0x14,      \
-     .Mask = 0x07, .Shift = 5},                                                                              \
-    {.Name = "Maximum Value", .Offset = 0x06, .Width = 2, .Kind = TKind::Custom, .Unit = READING,           \
-     .Custom = ScaledField, .MinLength = 0x14, .Sentinel = 0x8000, .SentinelText = "Unknown"},              \
-    {.Name = "Minimum Value", .Offset = 0x08, .Width = 2, .Kind = TKind::Custom, .Unit = READING,           \
-     .Custom = ScaledField, .MinLength = 0x14, .Sentinel = 0x8000, .SentinelText = "Unknown"},              \
-    {.Name = "Resolution", .Offset = 0x0A, .Width = 2, .Kind = TKind::Custom, .Unit = RESOLUTION,           \
-     .Custom = ScaledField, .MinLength = 0x14, .Sentinel = 0x8000, .SentinelText = "Unknown"},              \
-    {.Name = "Tolerance", .Offset = 0x0C, .Width = 2, .Kind = TKind::Custom, .Unit = READING,               \
-     .Custom = ScaledField, .MinLength = 0x14, .Sentinel = 0x8000, .SentinelText = "Unknown"},              \
-    {.Name = "Accuracy", .Offset = 0x0E, .Width = 2, .Kind = TKind::Custom, .Unit = "0.01 %",               \
-     .Custom = ScaledField, .MinLength = 0x14, .Sentinel = 0x8000, .SentinelText = "Unknown"},              \
-    {.Name = "OEM-specific Information", .Offset = 0x10, .Width = 4, .Kind = TKind::Hex, .MinLength = 0x14}, \
-    {.Name = "Nominal Value", .Offset = 0x14, .Width = 2, .Kind = TKind::Custom, .Unit = READING,           \
-     .Custom = ScaledField, .MinLength = 0x16, .Sentinel = 0x8000, .SentinelText = "Unknown"}
+#define NIMRA_PROBE_FIELDS(RECORD, LOCATION, READING, RESOLUTION)                                                        \
+    {.Name = "Description", .Offset = USMBIOS_OFFSET(RECORD, Description), .Kind = TKind::String, .MinLength = 0x14},    \
+    {.Name = "Location", .Offset = USMBIOS_OFFSET(RECORD, LocationandStatus), .Kind = TKind::Code, .Codes = &LOCATION,   \
+     .MinLength = 0x14, .Mask = 0x1F},                                                                                   \
+    {.Name = "Status", .Offset = USMBIOS_OFFSET(RECORD, LocationandStatus), .Kind = TKind::Code, .Codes = &kProbeStatus, \
+     .MinLength = 0x14, .Mask = 0x07, .Shift = 5},                                                                       \
+    {.Name = "Maximum Value", .Offset = USMBIOS_OFFSET(RECORD, MaximumValue), .Width = 2, .Kind = TKind::Custom,         \
+     .Unit = READING, .Custom = ScaledField, .MinLength = 0x14, .Sentinel = 0x8000, .SentinelText = "Unknown"},          \
+    {.Name = "Minimum Value", .Offset = USMBIOS_OFFSET(RECORD, MinimumValue), .Width = 2, .Kind = TKind::Custom,         \
+     .Unit = READING, .Custom = ScaledField, .MinLength = 0x14, .Sentinel = 0x8000, .SentinelText = "Unknown"},          \
+    {.Name = "Resolution", .Offset = USMBIOS_OFFSET(RECORD, Resolution), .Width = 2, .Kind = TKind::Custom,              \
+     .Unit = RESOLUTION, .Custom = ScaledField, .MinLength = 0x14, .Sentinel = 0x8000, .SentinelText = "Unknown"},       \
+    {.Name = "Tolerance", .Offset = USMBIOS_OFFSET(RECORD, Tolerance), .Width = 2, .Kind = TKind::Custom,                \
+     .Unit = READING, .Custom = ScaledField, .MinLength = 0x14, .Sentinel = 0x8000, .SentinelText = "Unknown"},          \
+    {.Name = "Accuracy", .Offset = USMBIOS_OFFSET(RECORD, Accuracy), .Width = 2, .Kind = TKind::Custom,                  \
+     .Unit = "0.01 %", .Custom = ScaledField, .MinLength = 0x14, .Sentinel = 0x8000, .SentinelText = "Unknown"},         \
+    {.Name = "OEM-specific Information", .Offset = USMBIOS_OFFSET(RECORD, OEMdefined), .Width = 4, .Kind = TKind::Hex,   \
+     .MinLength = 0x14},                                                                                                 \
+    {.Name = "Nominal Value", .Offset = USMBIOS_OFFSET(RECORD, NominalValue), .Width = 2, .Kind = TKind::Custom,         \
+     .Unit = READING, .Custom = ScaledField, .MinLength = 0x16, .Sentinel = 0x8000, .SentinelText = "Unknown"}
 
-constexpr TFieldRow kVoltageProbeFields[] = {NIMRA_PROBE_FIELDS(kVoltageLocation, "mV", "0.1 mV")};
-constexpr TFieldRow kTemperatureProbeFields[] = {NIMRA_PROBE_FIELDS(kTemperatureLocation, "0.1 degC", "0.001 degC")};
-constexpr TFieldRow kCurrentProbeFields[] = {NIMRA_PROBE_FIELDS(kVoltageLocation, "mA", "0.1 mA")};
+constexpr TFieldRow kVoltageProbeFields[] = {NIMRA_PROBE_FIELDS(TVoltageProbeInfo, kVoltageLocation, "mV", "0.1 mV")};
+constexpr TFieldRow kTemperatureProbeFields[] = {
+    NIMRA_PROBE_FIELDS(TTemperatureProbeInfo, kTemperatureLocation, "0.1 degC", "0.001 degC")};
+constexpr TFieldRow kCurrentProbeFields[] = {
+    NIMRA_PROBE_FIELDS(TElectricalCurrentProbeInfo, kVoltageLocation, "mA", "0.1 mA")};
 #undef NIMRA_PROBE_FIELDS
 
 constexpr const TCodeTable& kCoolingType = catalog::kCoolingDeviceTypes;
 
 constexpr TFieldRow kCoolingFields[] = {
-    {.Name = "Temperature Probe Handle", .Offset = 0x04, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x0C,
-     .Sentinel = 0xFFFF},
-    {.Name = "Type", .Offset = 0x06, .Kind = TKind::Code, .Codes = &kCoolingType, .MinLength = 0x0C, .Mask = 0x1F},
-    {.Name = "Status", .Offset = 0x06, .Kind = TKind::Code, .Codes = &kProbeStatus, .MinLength = 0x0C, .Mask = 0x07,
-     .Shift = 5},
-    {.Name = "Cooling Unit Group", .Offset = 0x07, .MinLength = 0x0C, .Sentinel = 0},
-    {.Name = "OEM-specific Information", .Offset = 0x08, .Width = 4, .Kind = TKind::Hex, .MinLength = 0x0C},
-    {.Name = "Nominal Speed", .Offset = 0x0C, .Width = 2, .Unit = "rpm", .Sentinel = 0x8000,
-     .SentinelText = "Unknown Or Non-rotating"},
-    {.Name = "Description", .Offset = 0x0E, .Kind = TKind::String},
+    {.Name = "Temperature Probe Handle", .Offset = USMBIOS_OFFSET(TCoolingDeviceInfo, TemperatureProbeHandle),
+     .Width = 2, .Kind = TKind::Handle, .MinLength = 0x0C, .Sentinel = 0xFFFF},
+    {.Name = "Type", .Offset = USMBIOS_OFFSET(TCoolingDeviceInfo, DeviceTypeandStatus), .Kind = TKind::Code,
+     .Codes = &kCoolingType, .MinLength = 0x0C, .Mask = 0x1F},
+    {.Name = "Status", .Offset = USMBIOS_OFFSET(TCoolingDeviceInfo, DeviceTypeandStatus), .Kind = TKind::Code,
+     .Codes = &kProbeStatus, .MinLength = 0x0C, .Mask = 0x07, .Shift = 5},
+    {.Name = "Cooling Unit Group", .Offset = USMBIOS_OFFSET(TCoolingDeviceInfo, CoolingUnitGroup), .MinLength = 0x0C,
+     .Sentinel = 0},
+    {.Name = "OEM-specific Information", .Offset = USMBIOS_OFFSET(TCoolingDeviceInfo, OEMdefined), .Width = 4,
+     .Kind = TKind::Hex, .MinLength = 0x0C},
+    {.Name = "Nominal Speed", .Offset = USMBIOS_OFFSET(TCoolingDeviceInfo, NominalSpeed), .Width = 2, .Unit = "rpm",
+     .Sentinel = 0x8000, .SentinelText = "Unknown Or Non-rotating"},
+    {.Name = "Description", .Offset = USMBIOS_OFFSET(TCoolingDeviceInfo, Description), .Kind = TKind::String},
 };
 
 // --- 30 Out-of-band Remote Access ---------------------------------------------
 
 constexpr TFieldRow kRemoteAccessFields[] = {
-    {.Name = "Manufacturer Name", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x06},
-    {.Name = "Inbound Connection", .Offset = 0x05, .Kind = TKind::Code, .Codes = &kEnabled, .Mask = 1},
-    {.Name = "Outbound Connection", .Offset = 0x05, .Kind = TKind::Code, .Codes = &kEnabled, .Mask = 1, .Shift = 1},
+    {.Name = "Manufacturer Name", .Offset = USMBIOS_OFFSET(TRemoteAccessRecord, ManufacturerName),
+     .Kind = TKind::String, .MinLength = 0x06},
+    {.Name = "Inbound Connection", .Offset = USMBIOS_OFFSET(TRemoteAccessRecord, InboundConnection),
+     .Kind = TKind::Code, .Codes = &kEnabled, .Mask = 1},
+    {.Name = "Outbound Connection", .Offset = USMBIOS_OFFSET(TRemoteAccessRecord, InboundConnection),
+     .Kind = TKind::Code, .Codes = &kEnabled, .Mask = 1, .Shift = 1},
 };
 
 // --- 31 Boot Integrity Services Entry Point -----------------------------------
@@ -339,9 +364,12 @@ bool SegmentOffsetField(const TView& View, const TFieldRow& Row, TField& Field) 
 
 constexpr TFieldRow kBisFields[] = {
     {.Name = "Checksum", .Kind = TKind::Custom, .Custom = ChecksumField, .MinLength = 0x1C},
-    {.Name = "16-bit Entry Point Address", .Offset = 0x08, .Width = 4, .Kind = TKind::Custom,
-     .Custom = SegmentOffsetField, .MinLength = 0x1C},
-    {.Name = "32-bit Entry Point Address", .Offset = 0x0C, .Width = 4, .Kind = TKind::Hex, .MinLength = 0x1C},
+    {.Name = "16-bit Entry Point Address",
+     .Offset = USMBIOS_OFFSET(TBootIntegrityServicesRecord, Field16BitEntryPointAddress), .Width = 4,
+     .Kind = TKind::Custom, .Custom = SegmentOffsetField, .MinLength = 0x1C},
+    {.Name = "32-bit Entry Point Address",
+     .Offset = USMBIOS_OFFSET(TBootIntegrityServicesRecord, Field32BitEntryPointAddress), .Width = 4,
+     .Kind = TKind::Hex, .MinLength = 0x1C},
 };
 
 // --- 32 System Boot Information -----------------------------------------------
@@ -349,23 +377,26 @@ constexpr TFieldRow kBisFields[] = {
 constexpr const TCodeTable& kBootStatus = catalog::kBootStatuses;
 
 constexpr TFieldRow kBootInfoFields[] = {
-    {.Name = "Status", .Offset = 0x0A, .Kind = TKind::Code, .Codes = &kBootStatus},
+    {.Name = "Status", .Offset = USMBIOS_OFFSET(TSystemBootRecord, Status), .Kind = TKind::Code, .Codes = &kBootStatus},
 };
 
 // --- 33 64-bit Memory Error Information ---------------------------------------
 
 constexpr TFieldRow kMemoryError64Fields[] = {
-    {.Name = "Type", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kMemoryErrorType, .MinLength = 0x1F},
-    {.Name = "Granularity", .Offset = 0x05, .Kind = TKind::Code, .Codes = &kMemoryErrorGranularity, .MinLength = 0x1F},
-    {.Name = "Operation", .Offset = 0x06, .Kind = TKind::Code, .Codes = &kMemoryErrorOperation, .MinLength = 0x1F},
-    {.Name = "Vendor Syndrome", .Offset = 0x07, .Width = 4, .Kind = TKind::Hex, .MinLength = 0x1F, .Sentinel = 0,
-     .SentinelText = "Unknown"},
-    {.Name = "Memory Array Address", .Offset = 0x0B, .Width = 8, .Kind = TKind::Hex, .MinLength = 0x1F,
-     .Sentinel = 0x8000000000000000, .SentinelText = "Unknown"},
-    {.Name = "Device Address", .Offset = 0x13, .Width = 8, .Kind = TKind::Hex, .MinLength = 0x1F,
-     .Sentinel = 0x8000000000000000, .SentinelText = "Unknown"},
-    {.Name = "Resolution", .Offset = 0x1B, .Width = 4, .Kind = TKind::Hex, .MinLength = 0x1F, .Sentinel = 0x80000000,
-     .SentinelText = "Unknown"},
+    {.Name = "Type", .Offset = USMBIOS_OFFSET(TMemoryError64Record, Type), .Kind = TKind::Code,
+     .Codes = &kMemoryErrorType, .MinLength = 0x1F},
+    {.Name = "Granularity", .Offset = USMBIOS_OFFSET(TMemoryError64Record, Granularity), .Kind = TKind::Code,
+     .Codes = &kMemoryErrorGranularity, .MinLength = 0x1F},
+    {.Name = "Operation", .Offset = USMBIOS_OFFSET(TMemoryError64Record, Operation), .Kind = TKind::Code,
+     .Codes = &kMemoryErrorOperation, .MinLength = 0x1F},
+    {.Name = "Vendor Syndrome", .Offset = USMBIOS_OFFSET(TMemoryError64Record, VendorSyndrome), .Width = 4,
+     .Kind = TKind::Hex, .MinLength = 0x1F, .Sentinel = 0, .SentinelText = "Unknown"},
+    {.Name = "Memory Array Address", .Offset = USMBIOS_OFFSET(TMemoryError64Record, MemoryArrayAddress), .Width = 8,
+     .Kind = TKind::Hex, .MinLength = 0x1F, .Sentinel = 0x8000000000000000, .SentinelText = "Unknown"},
+    {.Name = "Device Address", .Offset = USMBIOS_OFFSET(TMemoryError64Record, DeviceAddress), .Width = 8,
+     .Kind = TKind::Hex, .MinLength = 0x1F, .Sentinel = 0x8000000000000000, .SentinelText = "Unknown"},
+    {.Name = "Resolution", .Offset = USMBIOS_OFFSET(TMemoryError64Record, Resolution), .Width = 4, .Kind = TKind::Hex,
+     .MinLength = 0x1F, .Sentinel = 0x80000000, .SentinelText = "Unknown"},
 };
 
 // --- 34 Management Device; 35 Component; 36 Threshold Data ---------------------
@@ -374,27 +405,38 @@ constexpr const TCodeTable& kManagementDeviceType = catalog::kManagementDeviceTy
 constexpr const TCodeTable& kManagementAddressType = catalog::kManagementDeviceAddressTypes;
 
 constexpr TFieldRow kManagementDeviceFields[] = {
-    {.Name = "Description", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x0B},
-    {.Name = "Type", .Offset = 0x05, .Kind = TKind::Code, .Codes = &kManagementDeviceType, .MinLength = 0x0B},
-    {.Name = "Address", .Offset = 0x06, .Width = 4, .Kind = TKind::Hex, .MinLength = 0x0B},
-    {.Name = "Address Type", .Offset = 0x0A, .Kind = TKind::Code, .Codes = &kManagementAddressType, .MinLength = 0x0B},
+    {.Name = "Description", .Offset = USMBIOS_OFFSET(TManagementDeviceRecord, Description), .Kind = TKind::String,
+     .MinLength = 0x0B},
+    {.Name = "Type", .Offset = USMBIOS_OFFSET(TManagementDeviceRecord, Type), .Kind = TKind::Code,
+     .Codes = &kManagementDeviceType, .MinLength = 0x0B},
+    {.Name = "Address", .Offset = USMBIOS_OFFSET(TManagementDeviceRecord, Address), .Width = 4, .Kind = TKind::Hex,
+     .MinLength = 0x0B},
+    {.Name = "Address Type", .Offset = USMBIOS_OFFSET(TManagementDeviceRecord, AddressType), .Kind = TKind::Code,
+     .Codes = &kManagementAddressType, .MinLength = 0x0B},
 };
 
 constexpr TFieldRow kManagementComponentFields[] = {
-    {.Name = "Description", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x0B},
-    {.Name = "Management Device Handle", .Offset = 0x05, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x0B},
-    {.Name = "Component Handle", .Offset = 0x07, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x0B},
-    {.Name = "Threshold Handle", .Offset = 0x09, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x0B,
-     .Sentinel = 0xFFFF},
+    {.Name = "Description", .Offset = USMBIOS_OFFSET(TManagementDeviceComponentRecord, Description),
+     .Kind = TKind::String, .MinLength = 0x0B},
+    {.Name = "Management Device Handle",
+     .Offset = USMBIOS_OFFSET(TManagementDeviceComponentRecord, ManagementDeviceHandle), .Width = 2,
+     .Kind = TKind::Handle, .MinLength = 0x0B},
+    {.Name = "Component Handle", .Offset = USMBIOS_OFFSET(TManagementDeviceComponentRecord, ComponentHandle),
+     .Width = 2, .Kind = TKind::Handle, .MinLength = 0x0B},
+    {.Name = "Threshold Handle", .Offset = USMBIOS_OFFSET(TManagementDeviceComponentRecord, ThresholdHandle),
+     .Width = 2, .Kind = TKind::Handle, .MinLength = 0x0B, .Sentinel = 0xFFFF},
 };
 
-#define NIMRA_THRESHOLD(NAME, OFFSET)                                                              \
-    {.Name = NAME, .Offset = OFFSET, .Width = 2, .Kind = TKind::Custom, .Custom = SignedDecimalField, \
-     .MinLength = 0x10, .Sentinel = 0x8000}
+#define NIMRA_THRESHOLD(NAME, MEMBER)                                                                    \
+    {.Name = NAME, .Offset = USMBIOS_OFFSET(TManagementDeviceThresholdRecord, MEMBER), .Width = 2,        \
+     .Kind = TKind::Custom, .Custom = SignedDecimalField, .MinLength = 0x10, .Sentinel = 0x8000}
 constexpr TFieldRow kThresholdFields[] = {
-    NIMRA_THRESHOLD("Lower Non-critical Threshold", 0x04),  NIMRA_THRESHOLD("Upper Non-critical Threshold", 0x06),
-    NIMRA_THRESHOLD("Lower Critical Threshold", 0x08),      NIMRA_THRESHOLD("Upper Critical Threshold", 0x0A),
-    NIMRA_THRESHOLD("Lower Non-recoverable Threshold", 0x0C), NIMRA_THRESHOLD("Upper Non-recoverable Threshold", 0x0E),
+    NIMRA_THRESHOLD("Lower Non-critical Threshold", LowerNonCritical),
+    NIMRA_THRESHOLD("Upper Non-critical Threshold", UpperNonCritical),
+    NIMRA_THRESHOLD("Lower Critical Threshold", LowerCritical),
+    NIMRA_THRESHOLD("Upper Critical Threshold", UpperCritical),
+    NIMRA_THRESHOLD("Lower Non-recoverable Threshold", LowerNonRecoverable),
+    NIMRA_THRESHOLD("Upper Non-recoverable Threshold", UpperNonRecoverable),
 };
 #undef NIMRA_THRESHOLD
 
@@ -403,20 +445,21 @@ constexpr TFieldRow kThresholdFields[] = {
 constexpr const TCodeTable& kMemoryChannelType = catalog::kMemoryChannelTypes;
 
 constexpr TFieldRow kMemoryChannelHead[] = {
-    {.Name = "Type", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kMemoryChannelType, .MinLength = 0x07},
-    {.Name = "Maximal Load", .Offset = 0x05, .MinLength = 0x07},
-    {.Name = "Devices", .Offset = 0x06, .MinLength = 0x07},
+    {.Name = "Type", .Offset = USMBIOS_OFFSET(TMemoryChannelRecord, Type), .Kind = TKind::Code,
+     .Codes = &kMemoryChannelType, .MinLength = 0x07},
+    {.Name = "Maximal Load", .Offset = USMBIOS_OFFSET(TMemoryChannelRecord, MaximalLoad), .MinLength = 0x07},
+    {.Name = "Devices", .Offset = USMBIOS_OFFSET(TMemoryChannelRecord, DeviceCount), .MinLength = 0x07},
 };
 
 // The head, then a load and a handle per device, when all devices fit.
 void DescribeMemoryChannel(const TView& View, TStructure& Structure) {
     TSection& section = Structure.Sections.emplace_back();
-    section.Title = "Memory Channel";
+    section.Title = std::string(TypeName(View.Type()));
     DescribeRows(View, kMemoryChannelHead, section);
-    const unsigned count = View.U8(0x06);
-    if (View.Length() < 0x07 + 3 * count) return;
+    const unsigned count = View.U8(USMBIOS_OFFSET(TMemoryChannelRecord, DeviceCount));
+    if (!View.Has(sizeof(TMemoryChannelRecord), 3 * count)) return;
     for (unsigned i = 0; i < count; ++i) {
-        const size_t at = 0x07 + 3 * i;
+        const size_t at = sizeof(TMemoryChannelRecord) + 3 * i;
         const std::string device = "Device " + std::to_string(i + 1);
         TField load = TextField(device + " Load", std::to_string(View.U8(at)), View.U8(at));
         load.Value = View.U8(at);
@@ -430,25 +473,25 @@ void DescribeMemoryChannel(const TView& View, TStructure& Structure) {
 namespace {
 
 constexpr TTypeEntry kSystemTypes[] = {
-    {.Type = 21, .Name = "Built-in Pointing Device", .Fields = kPointingFields},
-    {.Type = 22, .Name = "Portable Battery", .Fields = kBatteryFields},
-    {.Type = 23, .Name = "System Reset", .Fields = {}, .Custom = DescribeSystemReset},
-    {.Type = 24, .Name = "Hardware Security", .Fields = kSecurityFields},
-    {.Type = 25, .Name = "System Power Controls", .Fields = kPowerControlFields},
-    {.Type = 26, .Name = "Voltage Probe", .Fields = kVoltageProbeFields},
-    {.Type = 27, .Name = "Cooling Device", .Fields = kCoolingFields},
-    {.Type = 28, .Name = "Temperature Probe", .Fields = kTemperatureProbeFields},
-    {.Type = 29, .Name = "Electrical Current Probe", .Fields = kCurrentProbeFields},
-    {.Type = 30, .Name = "Out-of-band Remote Access", .Fields = kRemoteAccessFields},
-    {.Type = 31, .Name = "Boot Integrity Services Entry Point", .Fields = kBisFields},
-    {.Type = 32, .Name = "System Boot Information", .Fields = kBootInfoFields},
-    {.Type = 33, .Name = "64-bit Memory Error Information", .Fields = kMemoryError64Fields},
-    {.Type = 34, .Name = "Management Device", .Fields = kManagementDeviceFields},
-    {.Type = 35, .Name = "Management Device Component", .Fields = kManagementComponentFields},
-    {.Type = 36, .Name = "Management Device Threshold Data", .Fields = kThresholdFields},
-    {.Type = 37, .Name = "Memory Channel", .Fields = {}, .Custom = DescribeMemoryChannel},
-    {.Type = 126, .Name = "Inactive", .Fields = {}},
-    {.Type = 127, .Name = "End Of Table", .Fields = {}},
+    {.Type = 21, .Fields = kPointingFields},
+    {.Type = 22, .Fields = kBatteryFields},
+    {.Type = 23, .Fields = {}, .Custom = DescribeSystemReset},
+    {.Type = 24, .Fields = kSecurityFields},
+    {.Type = 25, .Fields = kPowerControlFields},
+    {.Type = 26, .Fields = kVoltageProbeFields},
+    {.Type = 27, .Fields = kCoolingFields},
+    {.Type = 28, .Fields = kTemperatureProbeFields},
+    {.Type = 29, .Fields = kCurrentProbeFields},
+    {.Type = 30, .Fields = kRemoteAccessFields},
+    {.Type = 31, .Fields = kBisFields},
+    {.Type = 32, .Fields = kBootInfoFields},
+    {.Type = 33, .Fields = kMemoryError64Fields},
+    {.Type = 34, .Fields = kManagementDeviceFields},
+    {.Type = 35, .Fields = kManagementComponentFields},
+    {.Type = 36, .Fields = kThresholdFields},
+    {.Type = 37, .Fields = {}, .Custom = DescribeMemoryChannel},
+    {.Type = 126, .Fields = {}},
+    {.Type = 127, .Fields = {}},
 };
 
 }  // namespace

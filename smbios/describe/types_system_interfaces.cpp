@@ -59,13 +59,14 @@ bool IpmiNvStorageField(const TView& View, const TFieldRow& Row, TField& Field) 
 // I/O from memory space, with the address's true bit 0 in the modifier byte.
 bool IpmiBaseAddressField(const TView& View, const TFieldRow& Row, TField& Field) {
     char text[48];
-    if (View.U8(0x04) == kIpmiSsif) {
+    if (View.U8(USMBIOS_OFFSET(TIpmiDeviceRecord, InterfaceType)) == kIpmiSsif) {
         const uint8_t v = View.U8(Row.Offset);
         std::snprintf(text, sizeof text, "0x%02X (SMBus)", v >> 1);
         Field.Raw = v;
     } else {
         const uint64_t stored = View.U64(Row.Offset);
-        const uint64_t lsb = View.Length() >= 0x11 ? (View.U8(0x10) >> 4) & 1 : 0;
+        constexpr size_t kModifier = USMBIOS_OFFSET(TIpmiDeviceRecord, BaseAddressModifier);
+        const uint64_t lsb = View.Has(kModifier, 1) ? (View.U8(kModifier) >> 4) & 1 : 0;
         const uint64_t address = (stored & ~uint64_t{1}) | lsb;
         std::snprintf(text, sizeof text, "0x%016llX (%s)", static_cast<unsigned long long>(address),
                       (stored & 1) ? "I/O" : "Memory-mapped");
@@ -76,7 +77,7 @@ bool IpmiBaseAddressField(const TView& View, const TFieldRow& Row, TField& Field
     return true;
 }
 
-bool NotSsif(const TView& View) { return View.U8(0x04) != kIpmiSsif; }
+bool NotSsif(const TView& View) { return View.U8(USMBIOS_OFFSET(TIpmiDeviceRecord, InterfaceType)) != kIpmiSsif; }
 
 bool IpmiSpacingField(const TView& View, const TFieldRow& Row, TField& Field) {
     if (!NotSsif(View)) return false;
@@ -97,22 +98,24 @@ bool IpmiInterruptModeField(const TView& View, const TFieldRow& Row, TField& Fie
 }
 
 constexpr TFieldRow kIpmiFields[] = {
-    {.Name = "Interface Type", .Offset = 0x04, .Kind = TKind::Code, .Codes = &kIpmiInterface, .MinLength = 0x10},
-    {.Name = "Specification Version", .Offset = 0x05, .Kind = TKind::Custom, .Custom = NibbleVersionField,
-     .MinLength = 0x10},
-    {.Name = "I2C Slave Address", .Offset = 0x06, .Kind = TKind::Custom, .Custom = IpmiSlaveAddressField,
-     .MinLength = 0x10},
-    {.Name = "NV Storage Device Address", .Offset = 0x07, .Kind = TKind::Custom, .Custom = IpmiNvStorageField,
-     .MinLength = 0x10},
-    {.Name = "Base Address", .Offset = 0x08, .Width = 8, .Kind = TKind::Custom, .Custom = IpmiBaseAddressField,
-     .MinLength = 0x10},
-    {.Name = "Register Spacing", .Offset = 0x10, .Kind = TKind::Custom, .Custom = IpmiSpacingField,
-     .MinLength = 0x12},
-    {.Name = "Interrupt Polarity", .Offset = 0x10, .Kind = TKind::Custom, .Custom = IpmiInterruptModeField,
-     .MinLength = 0x12, .Shift = 1},
-    {.Name = "Interrupt Trigger Mode", .Offset = 0x10, .Kind = TKind::Custom, .Custom = IpmiInterruptModeField,
-     .MinLength = 0x12, .Shift = 0},
-    {.Name = "Interrupt Number", .Offset = 0x11, .MinLength = 0x12, .Sentinel = 0},
+    {.Name = "Interface Type", .Offset = USMBIOS_OFFSET(TIpmiDeviceRecord, InterfaceType), .Kind = TKind::Code,
+     .Codes = &kIpmiInterface, .MinLength = 0x10},
+    {.Name = "Specification Version", .Offset = USMBIOS_OFFSET(TIpmiDeviceRecord, SpecificationVersion),
+     .Kind = TKind::Custom, .Custom = NibbleVersionField, .MinLength = 0x10},
+    {.Name = "I2C Slave Address", .Offset = USMBIOS_OFFSET(TIpmiDeviceRecord, I2CSlaveAddress), .Kind = TKind::Custom,
+     .Custom = IpmiSlaveAddressField, .MinLength = 0x10},
+    {.Name = "NV Storage Device Address", .Offset = USMBIOS_OFFSET(TIpmiDeviceRecord, NVStorageDeviceAddress),
+     .Kind = TKind::Custom, .Custom = IpmiNvStorageField, .MinLength = 0x10},
+    {.Name = "Base Address", .Offset = USMBIOS_OFFSET(TIpmiDeviceRecord, BaseAddress), .Width = 8,
+     .Kind = TKind::Custom, .Custom = IpmiBaseAddressField, .MinLength = 0x10},
+    {.Name = "Register Spacing", .Offset = USMBIOS_OFFSET(TIpmiDeviceRecord, BaseAddressModifier),
+     .Kind = TKind::Custom, .Custom = IpmiSpacingField, .MinLength = 0x12},
+    {.Name = "Interrupt Polarity", .Offset = USMBIOS_OFFSET(TIpmiDeviceRecord, BaseAddressModifier),
+     .Kind = TKind::Custom, .Custom = IpmiInterruptModeField, .MinLength = 0x12, .Shift = 1},
+    {.Name = "Interrupt Trigger Mode", .Offset = USMBIOS_OFFSET(TIpmiDeviceRecord, BaseAddressModifier),
+     .Kind = TKind::Custom, .Custom = IpmiInterruptModeField, .MinLength = 0x12, .Shift = 0},
+    {.Name = "Interrupt Number", .Offset = USMBIOS_OFFSET(TIpmiDeviceRecord, InterruptNumber), .MinLength = 0x12,
+     .Sentinel = 0},
 };
 
 // --- 39 System Power Supply -----------------------------------------------------
@@ -131,32 +134,40 @@ bool PowerSupplyStatusField(const TView& View, const TFieldRow& Row, TField& Fie
 }
 
 constexpr TFieldRow kPowerSupplyFields[] = {
-    {.Name = "Power Unit Group", .Offset = 0x04, .MinLength = 0x10, .Sentinel = 0},
-    {.Name = "Location", .Offset = 0x05, .Kind = TKind::String, .MinLength = 0x10},
-    {.Name = "Name", .Offset = 0x06, .Kind = TKind::String, .MinLength = 0x10},
-    {.Name = "Manufacturer", .Offset = 0x07, .Kind = TKind::String, .MinLength = 0x10},
-    {.Name = "Serial Number", .Offset = 0x08, .Kind = TKind::String, .MinLength = 0x10},
-    {.Name = "Asset Tag", .Offset = 0x09, .Kind = TKind::String, .MinLength = 0x10},
-    {.Name = "Model Part Number", .Offset = 0x0A, .Kind = TKind::String, .MinLength = 0x10},
-    {.Name = "Revision", .Offset = 0x0B, .Kind = TKind::String, .MinLength = 0x10},
-    {.Name = "Max Power Capacity", .Offset = 0x0C, .Width = 2, .Unit = "W", .MinLength = 0x10, .Sentinel = 0x8000,
-     .SentinelText = "Unknown"},
-    {.Name = "Status", .Offset = 0x0E, .Width = 2, .Kind = TKind::Custom, .Custom = PowerSupplyStatusField,
+    {.Name = "Power Unit Group", .Offset = USMBIOS_OFFSET(TSystemPowerSupplyRecord, PowerUnitGroup), .MinLength = 0x10,
+     .Sentinel = 0},
+    {.Name = "Location", .Offset = USMBIOS_OFFSET(TSystemPowerSupplyRecord, Location), .Kind = TKind::String,
      .MinLength = 0x10},
-    {.Name = "Type", .Offset = 0x0E, .Width = 2, .Kind = TKind::Code, .Codes = &kPowerSupplyType, .MinLength = 0x10,
-     .Mask = 0x0F, .Shift = 10},
-    {.Name = "Input Voltage Range Switching", .Offset = 0x0E, .Width = 2, .Kind = TKind::Code,
-     .Codes = &kPowerSupplyRange, .MinLength = 0x10, .Mask = 0x0F, .Shift = 3},
-    {.Name = "Plugged", .Offset = 0x0E, .Width = 2, .Kind = TKind::Code, .Codes = &kUnplugged, .MinLength = 0x10,
-     .Mask = 1, .Shift = 2},
-    {.Name = "Hot Replaceable", .Offset = 0x0E, .Width = 2, .Kind = TKind::Code, .Codes = &kYesNo, .MinLength = 0x10,
-     .Mask = 1},
-    {.Name = "Input Voltage Probe Handle", .Offset = 0x10, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x16,
-     .Sentinel = 0xFFFF},
-    {.Name = "Cooling Device Handle", .Offset = 0x12, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x16,
-     .Sentinel = 0xFFFF},
-    {.Name = "Input Current Probe Handle", .Offset = 0x14, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x16,
-     .Sentinel = 0xFFFF},
+    {.Name = "Name", .Offset = USMBIOS_OFFSET(TSystemPowerSupplyRecord, Name), .Kind = TKind::String,
+     .MinLength = 0x10},
+    {.Name = "Manufacturer", .Offset = USMBIOS_OFFSET(TSystemPowerSupplyRecord, Manufacturer), .Kind = TKind::String,
+     .MinLength = 0x10},
+    {.Name = "Serial Number", .Offset = USMBIOS_OFFSET(TSystemPowerSupplyRecord, SerialNumber), .Kind = TKind::String,
+     .MinLength = 0x10},
+    {.Name = "Asset Tag", .Offset = USMBIOS_OFFSET(TSystemPowerSupplyRecord, AssetTag), .Kind = TKind::String,
+     .MinLength = 0x10},
+    {.Name = "Model Part Number", .Offset = USMBIOS_OFFSET(TSystemPowerSupplyRecord, ModelPartNumber),
+     .Kind = TKind::String, .MinLength = 0x10},
+    {.Name = "Revision", .Offset = USMBIOS_OFFSET(TSystemPowerSupplyRecord, Revision), .Kind = TKind::String,
+     .MinLength = 0x10},
+    {.Name = "Max Power Capacity", .Offset = USMBIOS_OFFSET(TSystemPowerSupplyRecord, MaxPowerCapacity), .Width = 2,
+     .Unit = "W", .MinLength = 0x10, .Sentinel = 0x8000, .SentinelText = "Unknown"},
+    {.Name = "Status", .Offset = USMBIOS_OFFSET(TSystemPowerSupplyRecord, Status), .Width = 2, .Kind = TKind::Custom,
+     .Custom = PowerSupplyStatusField, .MinLength = 0x10},
+    {.Name = "Type", .Offset = USMBIOS_OFFSET(TSystemPowerSupplyRecord, Status), .Width = 2, .Kind = TKind::Code,
+     .Codes = &kPowerSupplyType, .MinLength = 0x10, .Mask = 0x0F, .Shift = 10},
+    {.Name = "Input Voltage Range Switching", .Offset = USMBIOS_OFFSET(TSystemPowerSupplyRecord, Status), .Width = 2,
+     .Kind = TKind::Code, .Codes = &kPowerSupplyRange, .MinLength = 0x10, .Mask = 0x0F, .Shift = 3},
+    {.Name = "Plugged", .Offset = USMBIOS_OFFSET(TSystemPowerSupplyRecord, Status), .Width = 2, .Kind = TKind::Code,
+     .Codes = &kUnplugged, .MinLength = 0x10, .Mask = 1, .Shift = 2},
+    {.Name = "Hot Replaceable", .Offset = USMBIOS_OFFSET(TSystemPowerSupplyRecord, Status), .Width = 2,
+     .Kind = TKind::Code, .Codes = &kYesNo, .MinLength = 0x10, .Mask = 1},
+    {.Name = "Input Voltage Probe Handle", .Offset = USMBIOS_OFFSET(TSystemPowerSupplyRecord, InputVoltageProbeHandle),
+     .Width = 2, .Kind = TKind::Handle, .MinLength = 0x16, .Sentinel = 0xFFFF},
+    {.Name = "Cooling Device Handle", .Offset = USMBIOS_OFFSET(TSystemPowerSupplyRecord, CoolingDeviceHandle),
+     .Width = 2, .Kind = TKind::Handle, .MinLength = 0x16, .Sentinel = 0xFFFF},
+    {.Name = "Input Current Probe Handle", .Offset = USMBIOS_OFFSET(TSystemPowerSupplyRecord, InputCurrentProbeHandle),
+     .Width = 2, .Kind = TKind::Handle, .MinLength = 0x16, .Sentinel = 0xFFFF},
 };
 
 // --- 40 Additional Information ----------------------------------------------------
@@ -210,14 +221,15 @@ bool BusAddressField(const TView& View, const TFieldRow& Row, TField& Field) {
 }
 
 constexpr TFieldRow kOnboardExtendedFields[] = {
-    {.Name = "Reference Designation", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x0B},
-    {.Name = "Type", .Offset = 0x05, .Kind = TKind::Code, .Codes = &kOnboardDeviceType, .MinLength = 0x0B,
-     .Mask = 0x7F},
-    {.Name = "Status", .Offset = 0x05, .Kind = TKind::Code, .Codes = &kOnboardDeviceStatus, .MinLength = 0x0B,
-     .Mask = 1, .Shift = 7},
-    {.Name = "Type Instance", .Offset = 0x06, .MinLength = 0x0B},
-    {.Name = "Bus Address", .Offset = 0x07, .Width = 4, .Kind = TKind::Custom, .Custom = BusAddressField,
-     .MinLength = 0x0B},
+    {.Name = "Reference Designation", .Offset = USMBIOS_OFFSET(TOnboardDeviceExtendedRecord, ReferenceDesignation),
+     .Kind = TKind::String, .MinLength = 0x0B},
+    {.Name = "Type", .Offset = USMBIOS_OFFSET(TOnboardDeviceExtendedRecord, Type), .Kind = TKind::Code,
+     .Codes = &kOnboardDeviceType, .MinLength = 0x0B, .Mask = 0x7F},
+    {.Name = "Status", .Offset = USMBIOS_OFFSET(TOnboardDeviceExtendedRecord, Type), .Kind = TKind::Code,
+     .Codes = &kOnboardDeviceStatus, .MinLength = 0x0B, .Mask = 1, .Shift = 7},
+    {.Name = "Type Instance", .Offset = USMBIOS_OFFSET(TOnboardDeviceExtendedRecord, TypeInstance), .MinLength = 0x0B},
+    {.Name = "Bus Address", .Offset = USMBIOS_OFFSET(TOnboardDeviceExtendedRecord, BusAddress), .Width = 4,
+     .Kind = TKind::Custom, .Custom = BusAddressField, .MinLength = 0x0B},
 };
 
 void DescribeOnboardExtended(const TView& View, TStructure& Structure) {
@@ -246,9 +258,10 @@ bool TpmStandardVersionField(const TView& View, const TFieldRow& Row, TField& Fi
 
 // The firmware version's layout depends on the TPM's major version (byte 08h).
 bool TpmFirmwareField(const TView& View, const TFieldRow& Row, TField& Field) {
-    const uint8_t major = View.U8(0x08);
+    const uint8_t major = View.U8(USMBIOS_OFFSET(TTpmDeviceRecord, SpecificationVersion));
     if (major == 1) {
-        Field.Text = std::to_string(View.U8(0x0C)) + "." + std::to_string(View.U8(0x0D));
+        constexpr size_t kRevision = USMBIOS_OFFSET(TTpmDeviceRecord, FirmwareRevision);  // TPM 1.2: major and minor revision bytes
+        Field.Text = std::to_string(View.U8(kRevision + 2)) + "." + std::to_string(View.U8(kRevision + 3));
     } else if (major == 2) {
         const uint32_t v = View.U32(Row.Offset);
         Field.Text = std::to_string(v >> 16) + "." + std::to_string(v & 0xFFFF);
@@ -275,16 +288,18 @@ bool TpmCharacteristicsField(const TView& View, const TFieldRow& Row, TField& Fi
 }
 
 constexpr TFieldRow kTpmFields[] = {
-    {.Name = "Vendor ID", .Offset = 0x04, .Width = 4, .Kind = TKind::Custom, .Custom = TpmVendorField,
+    {.Name = "Vendor ID", .Offset = USMBIOS_OFFSET(TTpmDeviceRecord, VendorID), .Width = 4, .Kind = TKind::Custom,
+     .Custom = TpmVendorField, .MinLength = 0x1B},
+    {.Name = "Specification Version", .Offset = USMBIOS_OFFSET(TTpmDeviceRecord, SpecificationVersion), .Width = 2,
+     .Kind = TKind::Custom, .Custom = TpmStandardVersionField, .MinLength = 0x1B},
+    {.Name = "Firmware Revision", .Offset = USMBIOS_OFFSET(TTpmDeviceRecord, FirmwareRevision), .Width = 8,
+     .Kind = TKind::Custom, .Custom = TpmFirmwareField, .MinLength = 0x1B},
+    {.Name = "Description", .Offset = USMBIOS_OFFSET(TTpmDeviceRecord, Description), .Kind = TKind::String,
      .MinLength = 0x1B},
-    {.Name = "Specification Version", .Offset = 0x08, .Width = 2, .Kind = TKind::Custom,
-     .Custom = TpmStandardVersionField, .MinLength = 0x1B},
-    {.Name = "Firmware Revision", .Offset = 0x0A, .Width = 8, .Kind = TKind::Custom, .Custom = TpmFirmwareField,
-     .MinLength = 0x1B},
-    {.Name = "Description", .Offset = 0x12, .Kind = TKind::String, .MinLength = 0x1B},
-    {.Name = "Characteristics", .Offset = 0x13, .Width = 8, .Kind = TKind::Custom, .Custom = TpmCharacteristicsField,
-     .MinLength = 0x1B},
-    {.Name = "OEM-specific Information", .Offset = 0x1B, .Width = 4, .Kind = TKind::Hex, .MinLength = 0x1F},
+    {.Name = "Characteristics", .Offset = USMBIOS_OFFSET(TTpmDeviceRecord, Characteristics), .Width = 8,
+     .Kind = TKind::Custom, .Custom = TpmCharacteristicsField, .MinLength = 0x1B},
+    {.Name = "OEM-specific Information", .Offset = USMBIOS_OFFSET(TTpmDeviceRecord, OEMSpecificInformation), .Width = 4,
+     .Kind = TKind::Hex, .MinLength = 0x1F},
 };
 
 // --- 44 Processor Additional Information -----------------------------------------
@@ -293,17 +308,19 @@ constexpr const TCodeTable& kProcessorArchitecture = catalog::kProcessorArchitec
 
 // The processor-specific block as hex lines of 16 bytes, as far as it fits.
 bool ProcessorBlockField(const TView& View, const TFieldRow& Row, TField& Field) {
-    const auto block = View.Bytes(Row.Offset, View.U8(0x06));
+    const auto block = View.Bytes(Row.Offset, View.U8(USMBIOS_OFFSET(TProcessorAdditionalRecord, BlockLength)));
     for (size_t i = 0; i < block.size(); i += 16) Field.Items.push_back(HexBytes(block.subspan(i, std::min<size_t>(16, block.size() - i))));
     return !block.empty();
 }
 
 constexpr TFieldRow kProcessorAdditionalFields[] = {
-    {.Name = "Referenced Handle", .Offset = 0x04, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x08},
-    {.Name = "Block Length", .Offset = 0x06, .MinLength = 0x08},
-    {.Name = "Processor Type", .Offset = 0x07, .Kind = TKind::Code, .Codes = &kProcessorArchitecture, .MinLength = 0x08},
-    {.Name = "Processor-specific Data", .Offset = 0x08, .Kind = TKind::Custom, .Custom = ProcessorBlockField,
-     .MinLength = 0x09},
+    {.Name = "Referenced Handle", .Offset = USMBIOS_OFFSET(TProcessorAdditionalRecord, ReferencedHandle), .Width = 2,
+     .Kind = TKind::Handle, .MinLength = 0x08},
+    {.Name = "Block Length", .Offset = USMBIOS_OFFSET(TProcessorAdditionalRecord, BlockLength), .MinLength = 0x08},
+    {.Name = "Processor Type", .Offset = USMBIOS_OFFSET(TProcessorAdditionalRecord, ProcessorType), .Kind = TKind::Code,
+     .Codes = &kProcessorArchitecture, .MinLength = 0x08},
+    {.Name = "Processor-specific Data", .Offset = USMBIOS_OFFSET(TProcessorAdditionalRecord, ProcessorSpecificData),
+     .Kind = TKind::Custom, .Custom = ProcessorBlockField, .MinLength = 0x09},
 };
 
 // --- 45 Firmware Inventory Information -------------------------------------------
@@ -344,23 +361,31 @@ bool AssociatedComponentsField(const TView& View, const TFieldRow& Row, TField& 
 }
 
 constexpr TFieldRow kFirmwareInventoryFields[] = {
-    {.Name = "Firmware Component Name", .Offset = 0x04, .Kind = TKind::String, .MinLength = 0x18},
-    {.Name = "Firmware Version", .Offset = 0x05, .Kind = TKind::String, .MinLength = 0x18},
-    {.Name = "Firmware Version Format", .Offset = 0x06, .Kind = TKind::Code, .Codes = &kVersionFormat,
+    {.Name = "Firmware Component Name", .Offset = USMBIOS_OFFSET(TFirmwareInventoryRecord, FirmwareComponentName),
+     .Kind = TKind::String, .MinLength = 0x18},
+    {.Name = "Firmware Version", .Offset = USMBIOS_OFFSET(TFirmwareInventoryRecord, FirmwareVersion),
+     .Kind = TKind::String, .MinLength = 0x18},
+    {.Name = "Firmware Version Format", .Offset = USMBIOS_OFFSET(TFirmwareInventoryRecord, FirmwareVersionFormat),
+     .Kind = TKind::Code, .Codes = &kVersionFormat, .MinLength = 0x18},
+    {.Name = "Firmware ID", .Offset = USMBIOS_OFFSET(TFirmwareInventoryRecord, FirmwareID), .Kind = TKind::String,
      .MinLength = 0x18},
-    {.Name = "Firmware ID", .Offset = 0x07, .Kind = TKind::String, .MinLength = 0x18},
-    {.Name = "Firmware ID Format", .Offset = 0x08, .Kind = TKind::Code, .Codes = &kIdFormat,
+    {.Name = "Firmware ID Format", .Offset = USMBIOS_OFFSET(TFirmwareInventoryRecord, FirmwareIDFormat),
+     .Kind = TKind::Code, .Codes = &kIdFormat, .MinLength = 0x18},
+    {.Name = "Release Date", .Offset = USMBIOS_OFFSET(TFirmwareInventoryRecord, ReleaseDate), .Kind = TKind::String,
      .MinLength = 0x18},
-    {.Name = "Release Date", .Offset = 0x09, .Kind = TKind::String, .MinLength = 0x18},
-    {.Name = "Manufacturer", .Offset = 0x0A, .Kind = TKind::String, .MinLength = 0x18},
-    {.Name = "Lowest Supported Firmware Version", .Offset = 0x0B, .Kind = TKind::String, .MinLength = 0x18},
-    {.Name = "Image Size", .Offset = 0x0C, .Width = 8, .Kind = TKind::Custom, .Unit = "bytes",
-     .Custom = ImageSizeField, .MinLength = 0x18},
-    {.Name = "Characteristics", .Offset = 0x14, .Width = 2, .Kind = TKind::Custom,
-     .Custom = FirmwareCharacteristicsField, .MinLength = 0x18},
-    {.Name = "State", .Offset = 0x16, .Kind = TKind::Code, .Codes = &kFirmwareState, .MinLength = 0x18},
-    {.Name = "Associated Components", .Offset = 0x17, .Kind = TKind::Custom, .Custom = AssociatedComponentsField,
+    {.Name = "Manufacturer", .Offset = USMBIOS_OFFSET(TFirmwareInventoryRecord, Manufacturer), .Kind = TKind::String,
      .MinLength = 0x18},
+    {.Name = "Lowest Supported Firmware Version",
+     .Offset = USMBIOS_OFFSET(TFirmwareInventoryRecord, LowestSupportedFirmwareVersion), .Kind = TKind::String,
+     .MinLength = 0x18},
+    {.Name = "Image Size", .Offset = USMBIOS_OFFSET(TFirmwareInventoryRecord, ImageSize), .Width = 8,
+     .Kind = TKind::Custom, .Unit = "bytes", .Custom = ImageSizeField, .MinLength = 0x18},
+    {.Name = "Characteristics", .Offset = USMBIOS_OFFSET(TFirmwareInventoryRecord, Characteristics), .Width = 2,
+     .Kind = TKind::Custom, .Custom = FirmwareCharacteristicsField, .MinLength = 0x18},
+    {.Name = "State", .Offset = USMBIOS_OFFSET(TFirmwareInventoryRecord, State), .Kind = TKind::Code,
+     .Codes = &kFirmwareState, .MinLength = 0x18},
+    {.Name = "Associated Components", .Offset = USMBIOS_OFFSET(TFirmwareInventoryRecord, AssociatedComponents),
+     .Kind = TKind::Custom, .Custom = AssociatedComponentsField, .MinLength = 0x18},
 };
 
 // --- 46 String Property ------------------------------------------------------------
@@ -376,10 +401,12 @@ bool StringPropertyIdField(const TView& View, const TFieldRow& Row, TField& Fiel
 }
 
 constexpr TFieldRow kStringPropertyFields[] = {
-    {.Name = "String Property ID", .Offset = 0x04, .Width = 2, .Kind = TKind::Custom, .Custom = StringPropertyIdField,
-     .MinLength = 0x09},
-    {.Name = "String Property Value", .Offset = 0x06, .Kind = TKind::String, .MinLength = 0x09},
-    {.Name = "Parent Handle", .Offset = 0x07, .Width = 2, .Kind = TKind::Handle, .MinLength = 0x09},
+    {.Name = "String Property ID", .Offset = USMBIOS_OFFSET(TStringPropertyRecord, StringPropertyID), .Width = 2,
+     .Kind = TKind::Custom, .Custom = StringPropertyIdField, .MinLength = 0x09},
+    {.Name = "String Property Value", .Offset = USMBIOS_OFFSET(TStringPropertyRecord, StringPropertyValue),
+     .Kind = TKind::String, .MinLength = 0x09},
+    {.Name = "Parent Handle", .Offset = USMBIOS_OFFSET(TStringPropertyRecord, ParentHandle), .Width = 2,
+     .Kind = TKind::Handle, .MinLength = 0x09},
 };
 
 }  // namespace
@@ -387,14 +414,14 @@ constexpr TFieldRow kStringPropertyFields[] = {
 namespace {
 
 constexpr TTypeEntry kInterfaceTypes[] = {
-    {.Type = 38, .Name = "IPMI Device Information", .Fields = kIpmiFields},
-    {.Type = 39, .Name = "System Power Supply", .Fields = kPowerSupplyFields},
-    {.Type = 40, .Name = "Additional Information", .Fields = {}, .Custom = DescribeAdditionalInformation},
-    {.Type = 41, .Name = "Onboard Devices Extended Information", .Fields = {}, .Custom = DescribeOnboardExtended},
-    {.Type = 43, .Name = "TPM Device", .Fields = kTpmFields},
-    {.Type = 44, .Name = "Processor Additional Information", .Fields = kProcessorAdditionalFields},
-    {.Type = 45, .Name = "Firmware Inventory Information", .Fields = kFirmwareInventoryFields},
-    {.Type = 46, .Name = "String Property", .Fields = kStringPropertyFields},
+    {.Type = 38, .Fields = kIpmiFields},
+    {.Type = 39, .Fields = kPowerSupplyFields},
+    {.Type = 40, .Fields = {}, .Custom = DescribeAdditionalInformation},
+    {.Type = 41, .Fields = {}, .Custom = DescribeOnboardExtended},
+    {.Type = 43, .Fields = kTpmFields},
+    {.Type = 44, .Fields = kProcessorAdditionalFields},
+    {.Type = 45, .Fields = kFirmwareInventoryFields},
+    {.Type = 46, .Fields = kStringPropertyFields},
 };
 
 }  // namespace

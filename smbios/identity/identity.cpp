@@ -24,7 +24,7 @@ using describe::detail::TView;
 TComponent StringComponent(std::string Name, const TView* View, size_t Offset) {
     TComponent c;
     c.Name = std::move(Name);
-    if (!View || !View->Holds(Offset, 1)) return c;
+    if (!View || !View->Has(Offset, 1)) return c;
     const uint8_t number = View->U8(Offset);
     const std::string_view raw = View->RawString(number);
     c.Value = std::string(raw);
@@ -56,8 +56,9 @@ TComponent UuidComponent(const TView* View) {
     TComponent c;
     c.Name = "system uuid";
     c.Stable = true;
-    if (!View || !View->Holds(8, 16)) return c;
-    const auto u = View->Bytes(8, 16);
+    constexpr size_t kUuid = USMBIOS_OFFSET(TSysInfo, UUID);
+    if (!View || !View->Has(kUuid, sizeof(TSysInfo::UUID))) return c;
+    const auto u = View->Bytes(kUuid, sizeof(TSysInfo::UUID));
     const bool swap = View->VersionAtLeast(2, 6);
     char text[40];
     if (swap)
@@ -118,17 +119,17 @@ TIdentity IdentityOf(std::span<const uint8_t> Table, uint8_t Major, uint8_t Mino
 
     auto& c = id.Components;
     c.push_back(UuidComponent(ptr(system)));
-    c.push_back(StringComponent("system manufacturer", ptr(system), 4));
-    c.push_back(StringComponent("system product", ptr(system), 5));
-    c.push_back(StringComponent("system serial number", ptr(system), 7));
+    c.push_back(StringComponent("system manufacturer", ptr(system), USMBIOS_OFFSET(TSysInfo, Manufacturer)));
+    c.push_back(StringComponent("system product", ptr(system), USMBIOS_OFFSET(TSysInfo, ProductName)));
+    c.push_back(StringComponent("system serial number", ptr(system), USMBIOS_OFFSET(TSysInfo, SerialNumber)));
     c.back().Stable = true;
-    c.push_back(StringComponent("baseboard manufacturer", ptr(board), 4));
-    c.push_back(StringComponent("baseboard product", ptr(board), 5));
-    c.push_back(StringComponent("baseboard serial number", ptr(board), 7));
+    c.push_back(StringComponent("baseboard manufacturer", ptr(board), USMBIOS_OFFSET(TBaseBoardInfo, Manufacturer)));
+    c.push_back(StringComponent("baseboard product", ptr(board), USMBIOS_OFFSET(TBaseBoardInfo, Product)));
+    c.push_back(StringComponent("baseboard serial number", ptr(board), USMBIOS_OFFSET(TBaseBoardInfo, SerialNumber)));
     c.back().Stable = true;
-    c.push_back(StringComponent("chassis serial number", ptr(chassis), 7));
+    c.push_back(StringComponent("chassis serial number", ptr(chassis), USMBIOS_OFFSET(TEnclosureInfo, SerialNumber)));
     c.back().Stable = true;
-    c.push_back(StringComponent("chassis asset tag", ptr(chassis), 8));
+    c.push_back(StringComponent("chassis asset tag", ptr(chassis), USMBIOS_OFFSET(TEnclosureInfo, AssetTagNumber)));
 
     int processor = 0, memory = 0;
     for (const auto& s : all) {
@@ -137,8 +138,11 @@ TIdentity IdentityOf(std::span<const uint8_t> Table, uint8_t Major, uint8_t Mino
             TComponent p;
             p.Name = "processor " + std::to_string(processor++) + " id";
             // Status bit 6: the socket holds a processor.
-            if (view.Holds(8, 8) && (!view.Holds(0x18, 1) || view.U8(0x18) & 0x40)) {
-                const auto bytes = view.Bytes(8, 8);
+            constexpr size_t kId = USMBIOS_OFFSET(TProcessorInfo, ProcessorID);
+            constexpr size_t kStatus = USMBIOS_OFFSET(TProcessorInfo, Status);
+            if (view.Has(kId, sizeof(TProcessorInfo::ProcessorID)) &&
+                (!view.Has(kStatus, 1) || view.U8(kStatus) & 0x40)) {
+                const auto bytes = view.Bytes(kId, sizeof(TProcessorInfo::ProcessorID));
                 p.Value = HexBytes(bytes);
                 p.Verdict = AllBytes(bytes, 0) || AllBytes(bytes, 0xFF) ? TVerdict::Placeholder : TVerdict::Usable;
             }
@@ -146,9 +150,13 @@ TIdentity IdentityOf(std::span<const uint8_t> Table, uint8_t Major, uint8_t Mino
         } else if (s.Type() == 17) {
             const std::string prefix = "memory device " + std::to_string(memory++);
             // Size 0: an empty slot, whose strings name no module.
-            const bool installed = view.Holds(0x0C, 2) && view.U16(0x0C) != 0;
-            TComponent serial = StringComponent(prefix + " serial number", installed ? &view : nullptr, 0x18);
-            TComponent part = StringComponent(prefix + " part number", installed ? &view : nullptr, 0x1A);
+            constexpr size_t kSize = USMBIOS_OFFSET(TMemoryDeviceInfo, Size);
+            const bool installed = view.Has(kSize, sizeof(TMemoryDeviceInfo::Size)) && view.U16(kSize) != 0;
+            const TView* module = installed ? &view : nullptr;
+            TComponent serial =
+                StringComponent(prefix + " serial number", module, USMBIOS_OFFSET(TMemoryDeviceInfo, SerialNumber));
+            TComponent part =
+                StringComponent(prefix + " part number", module, USMBIOS_OFFSET(TMemoryDeviceInfo, PartNumber));
             c.push_back(std::move(serial));
             c.push_back(std::move(part));
         }

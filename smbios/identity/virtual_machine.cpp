@@ -73,7 +73,7 @@ bool Matches(std::string_view Value, const TRule& Rule) {
 }
 
 std::string_view StringAt(const TView* View, size_t Offset) {
-    if (!View || !View->Holds(Offset, 1)) return {};
+    if (!View || !View->Has(Offset, 1)) return {};
     std::string_view s = View->RawString(View->U8(Offset));
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
     return s;
@@ -94,14 +94,20 @@ std::optional<std::string> DetectVirtualMachine(const TView* Bios, const TView* 
     for (const TRule& rule : kRules) {
         std::string_view value;
         switch (rule.Where) {
-            case TWhere::BiosVendor: value = StringAt(Bios, 4); break;
-            case TWhere::BiosVersion: value = StringAt(Bios, 5); break;
-            case TWhere::SystemManufacturer: value = StringAt(System, 4); break;
-            case TWhere::SystemProduct: value = StringAt(System, 5); break;
-            case TWhere::SystemSerial: value = StringAt(System, 7); break;
-            case TWhere::BoardManufacturer: value = StringAt(Board, 4); break;
-            case TWhere::ChassisManufacturer: value = StringAt(Chassis, 4); break;
-            case TWhere::ChassisAssetTag: value = StringAt(Chassis, 8); break;
+            case TWhere::BiosVendor: value = StringAt(Bios, USMBIOS_OFFSET(TBiosInfo, Vendor)); break;
+            case TWhere::BiosVersion: value = StringAt(Bios, USMBIOS_OFFSET(TBiosInfo, Version)); break;
+            case TWhere::SystemManufacturer: value = StringAt(System, USMBIOS_OFFSET(TSysInfo, Manufacturer)); break;
+            case TWhere::SystemProduct: value = StringAt(System, USMBIOS_OFFSET(TSysInfo, ProductName)); break;
+            case TWhere::SystemSerial: value = StringAt(System, USMBIOS_OFFSET(TSysInfo, SerialNumber)); break;
+            case TWhere::BoardManufacturer:
+                value = StringAt(Board, USMBIOS_OFFSET(TBaseBoardInfo, Manufacturer));
+                break;
+            case TWhere::ChassisManufacturer:
+                value = StringAt(Chassis, USMBIOS_OFFSET(TEnclosureInfo, Manufacturer));
+                break;
+            case TWhere::ChassisAssetTag:
+                value = StringAt(Chassis, USMBIOS_OFFSET(TEnclosureInfo, AssetTagNumber));
+                break;
             case TWhere::OemString:
                 for (std::string_view s : oemStrings)
                     if (Matches(s, rule)) return std::string(rule.Name);
@@ -110,7 +116,8 @@ std::optional<std::string> DetectVirtualMachine(const TView* Bios, const TView* 
         if (!value.empty() && Matches(value, rule)) return std::string(rule.Name);
     }
     // BIOS characteristics extension byte 2, bit 4: the firmware runs in a virtual machine.
-    if (Bios && Bios->Holds(0x13, 1) && (Bios->U8(0x13) & 0x10)) return std::string("virtual machine");
+    constexpr size_t kExtension2 = USMBIOS_OFFSET(TBiosInfo, ExtensionBytes[1]);
+    if (Bios && Bios->Has(kExtension2, 1) && (Bios->U8(kExtension2) & 0x10)) return std::string("virtual machine");
     return std::nullopt;
 }
 
