@@ -386,6 +386,13 @@ struct TProcessorRecord {
 };
 static_assert(sizeof(TProcessorRecord) == 0x33);
 
+struct TCacheRecord {
+    TCacheInfo Base;
+    uint32_t MaximumCacheSize2;
+    uint32_t InstalledCacheSize2;
+};
+static_assert(sizeof(TCacheRecord) == 0x1B);
+
 // PeerGroupingCount groups of 5 bytes follow at 13h; the fields after them are
 // placed as with no group, and move on by 5 bytes per group.
 struct TSystemSlotRecord {

@@ -211,9 +211,11 @@ bool CacheConfiguration(const TView& View, const TFieldRow&, TField& Field) {
 // The 16-bit size (1 kB or, with bit 15, 64 kB units), or the 32-bit size
 // (bit 31 the granularity) that supersedes it where the structure holds it.
 bool CacheSize(const TView& View, const TFieldRow& Row, TField& Field) {
-    const size_t wide = Row.Offset == 0x07 ? 0x13 : 0x17;
+    const size_t wide = Row.Offset == USMBIOS_OFFSET(TCacheInfo, MaximumCacheSize)
+                            ? USMBIOS_OFFSET(TCacheRecord, MaximumCacheSize2)
+                            : USMBIOS_OFFSET(TCacheRecord, InstalledCacheSize2);
     uint64_t kilobytes;
-    if (View.Length() >= wide + 4) {
+    if (View.Has(wide, 4)) {
         const uint32_t code = View.U32(wide);
         Field.Raw = code;
         kilobytes = uint64_t{code & 0x7FFFFFFF} * (code & 0x80000000 ? 64 : 1);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "smbios/wrapped_types.h"
 #include "support/builder.h"
 
 using namespace usmbios;
@@ -61,10 +62,9 @@ TEST(Reader, IndexErrorCarriesIndexAndCount) {
 
 TEST(Reader, EveryWrappedTypeLandsInItsTableInBlockOrder) {
     std::vector<Structure> all;
-    const uint8_t types[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 19, 20, 21, 22, 26, 27, 28, 29};
     uint16_t handle = 0x100;
     for (int round = 0; round < 2; ++round)
-        for (uint8_t t : types) all.push_back({t, handle++, Body(t == 17 ? 40 : 23), {}});
+        for (uint8_t t : usmbios::detail::kWrappedTableTypes) all.push_back({t, handle++, Body(t == 17 ? 40 : 23), {}});
     auto r = Reader(Table(all));
     const uint8_t* block = r->RawSMBIOSData().SMBIOSTableData;
     auto check = [&](const auto& table, auto raw, uint8_t type) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/structure_types.h"
 #include "options.h"
 #include "smbios/dump_recognition.h"
 #include "support/builder.h"
@@ -335,8 +336,9 @@ TEST(ToolOptions, SampleHasEveryWrappedType) {
     std::vector<int64_t> wrapped;
     for (const auto& s : doc["structures"].Items)
         if (s["wrapped"].Boolean) wrapped.push_back(s["type"].Integer());
-    for (const int64_t type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 19, 20, 21, 22, 26, 27, 28, 29})
-        EXPECT_NE(std::find(wrapped.begin(), wrapped.end(), type), wrapped.end()) << "type " << type;
+    for (const usmbios::TStructureType& row : usmbios::kStructureTypes)
+        if (row.Wrapped)
+            EXPECT_NE(std::find(wrapped.begin(), wrapped.end(), row.Type), wrapped.end()) << "type " << int(row.Type);
     const TRun hash = RunTool({"--sample", "--hash"});
     EXPECT_EQ(hash.Status, 0) << hash.Err;
 }
