@@ -39,8 +39,12 @@ install(TARGETS usmbios ${NIMRA_STATIC_PARTS} nimra-hardware-api
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT dev
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
-  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/nimra)
 
+# The headers go under include/nimra/ (include/nimra/smbios/smbios.h ...): the
+# targets and the pkg-config files put that folder on the include path, so a
+# consumer writes #include <smbios/smbios.h>, and no top-level base/ or
+# smbios/ folder meets another package's.
 # The headers of every layer a public header may include, but for those whose
 # opening comment says "Not installed" (internal headers: test seams, the live
 # table, the description rows) and those that include one of them.
@@ -76,11 +80,11 @@ endwhile()
 foreach(header ${NIMRA_HEADERS})
   if(NOT header IN_LIST NIMRA_INTERNAL_HEADERS)
     get_filename_component(dir ${header} DIRECTORY)
-    install(FILES ${PROJECT_SOURCE_DIR}/${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${dir} COMPONENT dev)
+    install(FILES ${PROJECT_SOURCE_DIR}/${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/nimra/${dir} COMPONENT dev)
   endif()
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/hardware_api/hardware_api.h
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/hardware_api COMPONENT dev)
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/nimra/hardware_api COMPONENT dev)
 if(WIN32)
   # The import library for MSVC-style linkers and the module-definition file.
   install(FILES ${NIMRA_MSVC_IMPLIB} ${PROJECT_SOURCE_DIR}/hardware_api/nimra-hardware-api.def

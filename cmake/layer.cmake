@@ -7,7 +7,7 @@ function(nimra_add_layer name)
   add_library(${name} STATIC ${ARGN})
   target_include_directories(${name} PUBLIC
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
-    $<INSTALL_INTERFACE:include>)
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/nimra>)
   target_compile_features(${name} PUBLIC cxx_std_20)
   if(WIN32)
     target_compile_definitions(${name} PRIVATE USMBIOS_BUILD_DLL)

@@ -4,17 +4,18 @@
 #            libraries, CMake and pkg-config files). Configure with
 #            -DCMAKE_INSTALL_PREFIX=/usr for Debian's paths.
 #   Windows  one zip: the DLL, both import libraries, the headers, nimra-smbios.exe
-#            and a short README.txt.
+#            a short README.txt and the licence (LICENSE.txt).
 set(CPACK_PACKAGE_NAME nimra-hardware-api)
 set(CPACK_PACKAGE_VENDOR "Nimra")
 set(CPACK_PACKAGE_CONTACT "Nimra developers <developers@nimra.invalid>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "SMBIOS reader and hardware fingerprint library")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
 
 if(WIN32)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt DESTINATION . COMPONENT dev)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt COMPONENT dev)
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "SMBIOS reader and hardware fingerprint library")
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME nimra-hardware-api-${PROJECT_VERSION}-win32)
   set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
@@ -22,7 +23,17 @@ else()
   set(NIMRA_DEB_runtime libnimra-hardware-api${PROJECT_VERSION_MAJOR})
   set(NIMRA_DEB_tool nimra-smbios)
   set(NIMRA_DEB_dev libnimra-hardware-api-dev)
-  # Every package carries the copyright file and the changelog in its doc folder.
+  # Every package carries the copyright file (the MIT licence, machine-readable)
+  # and the changelog in its doc folder.
+  # The changelog's date is the last commit's (or SOURCE_DATE_EPOCH's), so the
+  # packages of every architecture carry the same file.
+  if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+    execute_process(COMMAND git -C ${PROJECT_SOURCE_DIR} log -1 --format=%ct
+      OUTPUT_VARIABLE NIMRA_COMMIT_TIME OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE git_failed)
+    if(NOT git_failed AND NIMRA_COMMIT_TIME)
+      set(ENV{SOURCE_DATE_EPOCH} ${NIMRA_COMMIT_TIME})
+    endif()
+  endif()
   string(TIMESTAMP NIMRA_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/changelog.in
     ${PROJECT_BINARY_DIR}/packaging/changelog @ONLY)
@@ -45,24 +56,42 @@ else()
   set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "")
   set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME ${NIMRA_DEB_runtime})
   set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
-  set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
-  set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY "=")
-  set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/debian/triggers)
+  # The library's own shlibs file (a dependent package needs this version or a
+  # later one) and the ldconfig trigger.
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/shlibs.in ${PROJECT_BINARY_DIR}/packaging/shlibs @ONLY)
+  set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA
+    ${PROJECT_BINARY_DIR}/packaging/shlibs ${PROJECT_SOURCE_DIR}/packaging/debian/triggers)
   set(CPACK_DEBIAN_TOOL_PACKAGE_NAME ${NIMRA_DEB_tool})
   set(CPACK_DEBIAN_TOOL_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_DEV_PACKAGE_NAME ${NIMRA_DEB_dev})
   set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
   set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "${NIMRA_DEB_runtime} (= ${PROJECT_VERSION})")
-  set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "hardware fingerprint library (shared library)
- The flat exports of nimra-hardware-api: a 133-byte hardware fingerprint
- and the processor ID of this machine or of an SMBIOS dump file, for C
- and C++ hosts.")
-  set(CPACK_COMPONENT_TOOL_DESCRIPTION "show a machine's SMBIOS tables
- nimra-smbios decodes the SMBIOS tables of this machine, of a dump file or of a
- firmware image in dmidecode's layout or as JSON, and shows the machine's
- fingerprint, identity and what changed between two tables.")
+  # Each package's synopsis is the first line of its description; CPack
+  # indents the lines of the long description by one space, as Debian's format
+  # wants, so they are written here without indentation.
+  # No package summary is set for the Debian packages: CPack would put it
+  # before each synopsis.
+  set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "hardware fingerprint library of SMBIOS tables (shared library)
+The flat C exports of nimra-hardware-api: a 133-byte hardware fingerprint
+in three forms, the processor ID and the library GUID, of this machine or
+of an SMBIOS dump file, with status codes, for C and C++ host programs.")
+  set(CPACK_COMPONENT_TOOL_DESCRIPTION "decoder of a machine's SMBIOS tables, in dmidecode's layout or JSON
+nimra-smbios decodes the SMBIOS tables of this machine, of a dump file or
+of a firmware image, in dmidecode's layout or as JSON, and shows the
+machine's fingerprint, its identity and machine ID, and what changed
+between two tables.")
   set(CPACK_COMPONENT_DEV_DESCRIPTION "SMBIOS reader and hardware fingerprint library (development files)
- Headers, the static SMBIOS reader, description and identity libraries, and the
- CMake and pkg-config files for nimra-hardware-api.")
+The headers (under /usr/include/nimra), the static SMBIOS reader,
+description, identity and rendering libraries, the link to the shared
+library of the flat exports, and the CMake package and pkg-config files
+of nimra-hardware-api.")
+  # Multi-Arch: same for the library and the -dev package, whose files are
+  # either under the multiarch library folder or the same on every
+  # architecture. CPack has no field for it: a step after packaging adds it
+  # (and drops the ldconfig scripts CPack writes, which the trigger replaces).
+  set(NIMRA_DEB_MULTIARCH_SAME ${NIMRA_DEB_runtime} ${NIMRA_DEB_dev})
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/finish.cmake.in
+    ${PROJECT_BINARY_DIR}/packaging/finish.cmake @ONLY)
+  set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_BINARY_DIR}/packaging/finish.cmake)
 endif()
 include(CPack)

@@ -67,10 +67,10 @@ suite windows build/mingw "-j 2 --timeout 600" -DCMAKE_BUILD_TYPE=Release \
 suite fuzz build/fuzz "-j $jobs -L fuzz --timeout 600" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DNIMRA_FUZZ=ON -DBUILD_TESTING=OFF
 
-# Packaging: a release build for /usr, as a distribution builds it (the tool
-# linked dynamically), without the unit tests.
+# Packaging: a release build for /usr, as README's package steps configure it
+# (the prefix /usr links the tool dynamically), without the unit tests.
 suite packages build/package "-j 2 --timeout 900" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DNIMRA_BUILD_TESTS=OFF -DNIMRA_PACKAGE_TESTS=ON -DNIMRA_STATIC_TOOL=OFF
+  -DNIMRA_BUILD_TESTS=OFF -DNIMRA_PACKAGE_TESTS=ON
 
 for note in "${fail_notes[@]}"; do echo "FAILED: $note"; done
 echo "$passed passed, $failed failed"

@@ -34,20 +34,25 @@ mv "$work/installed" "$work/moved"
 prefix=$work/moved
 lib=$(cd "$prefix" && find lib* -name libnimra-hardware-api.so.1 -printf '%h\n' | head -1)
 [ -n "$lib" ] || { echo "FAIL: the installed tree lacks libnimra-hardware-api.so.1"; exit 1; }
-for f in "$lib/libnimra-hardware-api.so" "$lib/libnimra-hardware-api.so.1" include/smbios/describe/table.h \
-         include/base/types.h include/hardware_api/hardware_api.h "$lib/pkgconfig/nimra-smbios.pc" \
+for f in "$lib/libnimra-hardware-api.so" "$lib/libnimra-hardware-api.so.1" include/nimra/smbios/describe/table.h \
+         include/nimra/base/types.h include/nimra/hardware_api/hardware_api.h "$lib/pkgconfig/nimra-smbios.pc" \
          "$lib/pkgconfig/nimra-hardware-api.pc" bin/nimra-smbios share/man/man1/nimra-smbios.1.gz \
          share/bash-completion/completions/nimra-smbios; do
   [ -e "$prefix/$f" ] || { echo "FAIL: the installed tree lacks $f"; exit 1; }
 done
+# The headers live under include/nimra/ alone, and no folder is installed empty.
+others=$(cd "$prefix/include" && ls -A | grep -vx nimra || true)
+[ -z "$others" ] || { echo "FAIL: include/ holds more than nimra/:" $others; exit 1; }
+empty=$(cd "$prefix" && find . -type d -empty)
+[ -z "$empty" ] || { echo "FAIL: empty folders installed:" $empty; exit 1; }
 # Internal headers (their opening comment says "Not installed") stay out of the tree.
-internal=$(cd "$prefix/include" && { grep -rl '^//.*Not installed' . || true; } | sed 's|^\./||' | sort)
+internal=$(cd "$prefix/include/nimra" && { grep -rl '^//.*Not installed' . || true; } | sed 's|^\./||' | sort)
 [ -z "$internal" ] || { echo "FAIL: internal headers installed:" $internal; exit 1; }
 # Every installed header compiles on its own: nothing it includes was left out.
-bad=$(cd "$prefix/include" && find . -name '*.h' | sed 's|^\./||' | sort |
+bad=$(cd "$prefix/include/nimra" && find . -name '*.h' | sed 's|^\./||' | sort |
   xargs -P4 -I{} sh -c 'echo "#include \"{}\"" | g++ -std=c++20 -fsyntax-only -x c++ -I. - 2>/dev/null || echo "{}"')
 [ -z "$bad" ] || { echo "FAIL: installed headers that do not compile alone: $bad"; exit 1; }
-echo '#include "hardware_api/hardware_api.h"' | gcc -std=c99 -fsyntax-only -x c -I"$prefix/include" - ||
+echo '#include "hardware_api/hardware_api.h"' | gcc -std=c99 -fsyntax-only -x c -I"$prefix/include/nimra" - ||
   { echo "FAIL: hardware_api.h is no C header"; exit 1; }
 soname=$(objdump -p "$prefix/$lib/libnimra-hardware-api.so" | awk '$1 == "SONAME" { print $2 }')
 [ "$soname" = libnimra-hardware-api.so.1 ] || { echo "FAIL: SONAME is '$soname'"; exit 1; }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Debian packages: made with CPack from a build configured for /usr, checked
-# with lintian (no errors), unpacked into a throwaway root (dpkg -x: nothing is
-# installed on this system), the tool run from there and a consumer built
-# against the unpacked -dev package.
+# with lintian (no errors, no warnings) and for their control fields, unpacked
+# into a throwaway root (dpkg -x: nothing is installed on this system), the
+# tool run from there and a consumer built against the unpacked -dev package.
 # debian.sh SOURCE_DIR BUILD_DIR WORK_DIR DUMP_FILE
 set -euo pipefail
 src=$1 build=$2 work=$3 dump=$4
@@ -19,7 +19,7 @@ for name in nimra-smbios libnimra-hardware-api1 libnimra-hardware-api-dev; do
 done
 lintian --tag-display-limit 0 "${debs[@]}" >"$work/lintian.log" 2>&1 || true
 cat "$work/lintian.log"
-if grep -q '^E: ' "$work/lintian.log"; then echo "FAIL: lintian reports errors"; exit 1; fi
+if grep -qE '^[EW]: ' "$work/lintian.log"; then echo "FAIL: lintian reports errors or warnings"; exit 1; fi
 
 root=$work/root
 for deb in "${debs[@]}"; do dpkg -x "$deb" "$root"; done
@@ -28,10 +28,34 @@ libdir=$root/usr/lib/$multiarch
 [[ $(dpkg-deb -c "${debs[1]}") == *"libnimra-hardware-api.so.1 -> "* ]] || { echo "FAIL: runtime package lacks the SONAME link"; exit 1; }
 [[ $(dpkg-deb -c "${debs[2]}") == *"libnimra-hardware-api.so -> "* ]] || { echo "FAIL: -dev package lacks the .so link"; exit 1; }
 [[ $(dpkg-deb -f "${debs[2]}" Depends) == *"libnimra-hardware-api1 (= $version)"* ]] || { echo "FAIL: -dev Depends"; exit 1; }
+# A dependent package needs this version or a later one.
+grep -qx "libnimra-hardware-api 1 libnimra-hardware-api1 (>= $version)" <(dpkg-deb -I "${debs[1]}" shlibs) ||
+  { dpkg-deb -I "${debs[1]}" shlibs; echo "FAIL: shlibs"; exit 1; }
+for deb in "${debs[1]}" "${debs[2]}"; do
+  [ "$(dpkg-deb -f "$deb" Multi-Arch)" = same ] || { echo "FAIL: ${deb##*/} is not Multi-Arch: same"; exit 1; }
+done
+# Each package has its own synopsis, and the long description does not repeat it.
+synopses=$(for deb in "${debs[@]}"; do dpkg-deb -f "$deb" Description | head -1; done)
+[ "$(sort -u <<<"$synopses" | wc -l)" -eq 3 ] || { echo "FAIL: packages share a synopsis: $synopses"; exit 1; }
+for deb in "${debs[@]}"; do
+  dpkg-deb -f "$deb" Description | tail -n +2 | grep -vq '^ [^ ]' && { echo "FAIL: ${deb##*/}: description lines not indented by one space"; exit 1; }
+done
+# The headers are under /usr/include/nimra/ alone, and no folder is empty.
+others=$(ls -A "$root/usr/include" | grep -vx nimra || true)
+[ -z "$others" ] || { echo "FAIL: /usr/include holds more than nimra/:" $others; exit 1; }
+empty=$(cd "$root" && find . -type d -empty)
+[ -z "$empty" ] || { echo "FAIL: empty folders packaged:" $empty; exit 1; }
+# The packaged tool is linked dynamically.
+readelf -d "$root/usr/bin/nimra-smbios" | grep -q '(NEEDED)' || { echo "FAIL: the packaged tool is not linked dynamically"; exit 1; }
 for f in usr/share/man/man1/nimra-smbios.1.gz usr/share/bash-completion/completions/nimra-smbios \
-         usr/include/smbios/describe/table.h usr/lib/$multiarch/pkgconfig/nimra-smbios.pc \
+         usr/include/nimra/smbios/describe/table.h usr/include/nimra/hardware_api/hardware_api.h usr/lib/$multiarch/pkgconfig/nimra-smbios.pc \
          usr/lib/$multiarch/cmake/nimra-hardware-api/nimra-hardware-api-config.cmake; do
   [ -e "$root/$f" ] || { echo "FAIL: the packages lack /$f"; exit 1; }
+done
+
+# Each package's doc folder holds the licence as its copyright file.
+for name in nimra-smbios libnimra-hardware-api1 libnimra-hardware-api-dev; do
+  grep -q '^License: Expat' "$root/usr/share/doc/$name/copyright" || { echo "FAIL: $name lacks the licence"; exit 1; }
 done
 
 tool=$root/usr/bin/nimra-smbios

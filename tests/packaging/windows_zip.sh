@@ -16,12 +16,12 @@ zip=$build/packages/nimra-hardware-api-$version-win32.zip
 unzip -q "$zip" -d "$work" || { echo "FAIL: unzip $zip"; exit 1; }
 top=$work/nimra-hardware-api-$version-win32
 for f in bin/nimra-hardware-api.dll bin/nimra-smbios.exe lib/libnimra-hardware-api.dll.a \
-         lib/nimra-hardware-api.lib include/hardware_api/hardware_api.h include/smbios/smbios.h README.txt; do
+         lib/nimra-hardware-api.lib include/nimra/hardware_api/hardware_api.h include/nimra/smbios/smbios.h README.txt LICENSE.txt; do
   [ -f "$top/$f" ] || { echo "FAIL: the zip lacks $f"; exit 1; }
 done
 
-"$cc" "$src/examples/hosts/c_host.c" -I"$top/include" "$top/lib/libnimra-hardware-api.dll.a" -o "$top/bin/c_host.exe"
-"$cc" "$src/examples/hosts/c_host.c" -I"$top/include" "$top/lib/nimra-hardware-api.lib" -o "$top/bin/c_host_msvc_lib.exe"
+"$cc" "$src/examples/hosts/c_host.c" -I"$top/include/nimra" "$top/lib/libnimra-hardware-api.dll.a" -o "$top/bin/c_host.exe"
+"$cc" "$src/examples/hosts/c_host.c" -I"$top/include/nimra" "$top/lib/nimra-hardware-api.lib" -o "$top/bin/c_host_msvc_lib.exe"
 wine_dump="Z:$dump"
 cd "$top/bin"
 out=$("$src/scripts/wine-run" ./nimra-smbios.exe --version | tr -d '\r')
