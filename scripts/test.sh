@@ -4,40 +4,57 @@
 #   the 32-bit Windows cross build under Wine (with its zip package), the bounded
 #   fuzz runs (clang), and the packaging suite: README's snippets built against
 #   the source tree and an installed prefix, the Debian packages made and tried.
-# Prints one summary line "N passed, M failed" last; exits non-zero on any failure.
+# Prints one summary line "N passed, M failed, K skipped" last; exits non-zero on
+# any failure.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 jobs=$(nproc 2>/dev/null || echo 2)
 
-scripts/deps.sh test || { echo "dependency installation failed"; echo "0 passed, 1 failed"; exit 1; }
+scripts/deps.sh test || { echo "dependency installation failed"; echo "0 passed, 1 failed, 0 skipped"; exit 1; }
 
+# One Wine prefix for every Windows test program of the run (scripts/wine-run
+# creates it on first use, under its lock); only the fake management service's
+# tests keep one of their own, since they register a COM server in it. Both
+# are stopped and removed when the run ends: a prefix takes some 600 MB.
 export WINEDEBUG=-all
 export WINEPREFIX="$root/build/mingw/wineprefix"
-# Stop the wineserver of every throwaway prefix the Windows tests made.
+export NIMRA_WINE_SHARED=1
 stop_wine() {
   for prefix in "$root"/build/mingw/wineprefix*; do
-    [ -d "$prefix" ] && WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1
+    case $prefix in *.lock) rm -f "$prefix"; continue ;; esac
+    [ -d "$prefix" ] || continue
+    WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1
+    WINEPREFIX="$prefix" wineserver -w >/dev/null 2>&1
+    rm -rf "$prefix"
   done
   return 0
 }
+stop_wine  # what an interrupted run left
 trap stop_wine EXIT
 
 passed=0
 failed=0
+skipped=0
 fail_notes=()
 
-# ctest summary line: "NN% tests passed, F tests failed out of T"
+# ctest summary line: "NN% tests passed, F tests failed out of T". A skipped
+# test counts among the passed ones there; ctest lists it after "The following
+# tests did not run:" as "(Skipped)" (or "(Disabled)"), and it is counted apart.
 count() {
   local name=$1 log=$2
-  local line t f
+  local line t f k
   line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1)
   if [ -z "$line" ]; then
     failed=$((failed + 1)); fail_notes+=("$name: no test results"); return
   fi
   t=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
   f=$(sed -E 's/.*, ([0-9]+) tests? failed.*/\1/' <<<"$line")
-  passed=$((passed + t - f)); failed=$((failed + f))
+  k=$(awk '/^The following tests did not run:/ { list = 1; next }
+           list && /^[ \t]+[0-9]+ - .*\((Skipped|Disabled)\)$/ { n++; next }
+           list { list = 0 }
+           END { print n + 0 }' "$log")
+  passed=$((passed + t - f - k)); failed=$((failed + f)); skipped=$((skipped + k))
   [ "$f" -eq 0 ] || fail_notes+=("$name: $f failed (see $log)")
 }
 
@@ -73,5 +90,5 @@ suite packages build/package "-j 2 --timeout 900" -DCMAKE_BUILD_TYPE=Release -DC
   -DNIMRA_BUILD_TESTS=OFF -DNIMRA_PACKAGE_TESTS=ON
 
 for note in "${fail_notes[@]}"; do echo "FAILED: $note"; done
-echo "$passed passed, $failed failed"
+echo "$passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ]

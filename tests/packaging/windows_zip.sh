@@ -2,14 +2,19 @@
 # The Windows zip: made with CPack from the cross build, unpacked, checked for
 # its parts, and used under Wine: nimra-smbios.exe from the zip, and the C host
 # of the status exports compiled against the zip alone (each import library),
-# beside the zip's DLL. Wine runs in a throwaway prefix inside the build folder.
+# beside the zip's DLL. Wine runs in the run's shared prefix under
+# scripts/test.sh (NIMRA_WINE_SHARED), else in a throwaway prefix inside the
+# build folder, stopped at the end.
 # windows_zip.sh SOURCE_DIR BUILD_DIR WORK_DIR DUMP_FILE C_COMPILER
 set -euo pipefail
 src=$1 build=$2 work=$3 dump=$4 cc=$5
 version=$(cat "$src/VERSION")
 rm -rf "$work"; mkdir -p "$work"
-export WINEPREFIX=$build/wineprefix-zip WINEDEBUG=-all
-trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+export WINEDEBUG=-all
+if [ -z "${NIMRA_WINE_SHARED:-}" ]; then
+  export WINEPREFIX=$build/wineprefix-zip
+  trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+fi
 
 (cd "$build" && cpack -G ZIP) >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; echo "FAIL: cpack"; exit 1; }
 zip=$build/packages/nimra-hardware-api-$version-win32.zip

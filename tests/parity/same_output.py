@@ -38,9 +38,13 @@ def main():
     # One wine server for all runs (each would start its own otherwise), in the
     # prefix wine-run uses, stopped at the end. The first run starts Wine's
     # services, which keep the streams they inherit: it gets none.
+    # A run's shared prefix (NIMRA_WINE_SHARED) already has a persistent
+    # server, which the run stops.
     os.environ.setdefault("WINEPREFIX", "/tmp/nimra-wineprefix")
     quiet = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
     subprocess.run([args.wine, args.windows, "--version"], **quiet)
+    if os.environ.get("NIMRA_WINE_SHARED"):
+        return compare_all(args)
     subprocess.run(["wineserver", "-p"], **quiet)
     try:
         return compare_all(args)
