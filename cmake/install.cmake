@@ -9,8 +9,8 @@
 #                        with its import libraries on Windows, libnimra-hardware-api.so.1
 #                        on Linux
 # Install components: runtime (the shared library), tool (nimra-smbios, its
-# manual page and completion) and dev (headers, static and import libraries,
-# CMake and pkg-config files).
+# manual page, completion and JSON Schema) and dev (headers, static and import
+# libraries, CMake and pkg-config files, the C API's manual page).
 include(CMakePackageConfigHelpers)
 
 set(NIMRA_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/nimra-hardware-api)
@@ -89,6 +89,22 @@ if(WIN32)
   # The import library for MSVC-style linkers and the module-definition file.
   install(FILES ${NIMRA_MSVC_IMPLIB} ${PROJECT_SOURCE_DIR}/hardware_api/nimra-hardware-api.def
     DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
+endif()
+
+if(NOT WIN32)
+  # The C API's manual page (-dev), compressed as Debian keeps them.
+  set(NIMRA_API_MAN_PAGE ${PROJECT_BINARY_DIR}/packaging/nimra-hardware-api.3.gz)
+  add_custom_command(OUTPUT ${NIMRA_API_MAN_PAGE}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packaging
+    COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/hardware_api/nimra-hardware-api.3 > ${NIMRA_API_MAN_PAGE}
+    DEPENDS ${PROJECT_SOURCE_DIR}/hardware_api/nimra-hardware-api.3)
+  add_custom_target(nimra-hardware-api-man ALL DEPENDS ${NIMRA_API_MAN_PAGE})
+  install(FILES ${NIMRA_API_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT dev)
+endif()
+if(TARGET nimra-smbios)
+  # The JSON Schema of the tool's --json documents, named in its manual page.
+  install(FILES ${PROJECT_SOURCE_DIR}/tools/nimra-smbios/nimra-smbios.schema.json
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/nimra-smbios COMPONENT tool)
 endif()
 
 install(EXPORT nimra-hardware-api-targets NAMESPACE nimra::

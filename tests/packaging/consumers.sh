@@ -37,7 +37,8 @@ lib=$(cd "$prefix" && find lib* -name libnimra-hardware-api.so.1 -printf '%h\n' 
 for f in "$lib/libnimra-hardware-api.so" "$lib/libnimra-hardware-api.so.1" include/nimra/smbios/describe/table.h \
          include/nimra/base/types.h include/nimra/hardware_api/hardware_api.h "$lib/pkgconfig/nimra-smbios.pc" \
          "$lib/pkgconfig/nimra-hardware-api.pc" bin/nimra-smbios share/man/man1/nimra-smbios.1.gz \
-         share/bash-completion/completions/nimra-smbios; do
+         share/bash-completion/completions/nimra-smbios share/man/man3/nimra-hardware-api.3.gz \
+         share/nimra-smbios/nimra-smbios.schema.json; do
   [ -e "$prefix/$f" ] || { echo "FAIL: the installed tree lacks $f"; exit 1; }
 done
 # The headers live under include/nimra/ alone, and no folder is installed empty.

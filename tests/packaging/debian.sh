@@ -48,6 +48,7 @@ empty=$(cd "$root" && find . -type d -empty)
 # The packaged tool is linked dynamically.
 readelf -d "$root/usr/bin/nimra-smbios" | grep -q '(NEEDED)' || { echo "FAIL: the packaged tool is not linked dynamically"; exit 1; }
 for f in usr/share/man/man1/nimra-smbios.1.gz usr/share/bash-completion/completions/nimra-smbios \
+         usr/share/man/man3/nimra-hardware-api.3.gz usr/share/nimra-smbios/nimra-smbios.schema.json \
          usr/include/nimra/smbios/describe/table.h usr/include/nimra/hardware_api/hardware_api.h usr/lib/$multiarch/pkgconfig/nimra-smbios.pc \
          usr/lib/$multiarch/cmake/nimra-hardware-api/nimra-hardware-api-config.cmake; do
   [ -e "$root/$f" ] || { echo "FAIL: the packages lack /$f"; exit 1; }
@@ -57,6 +58,13 @@ done
 for name in nimra-smbios libnimra-hardware-api1 libnimra-hardware-api-dev; do
   grep -q '^License: Expat' "$root/usr/share/doc/$name/copyright" || { echo "FAIL: $name lacks the licence"; exit 1; }
 done
+
+# man finds both pages in the unpacked packages.
+MANPATH=$root/usr/share/man man -w nimra-smbios >/dev/null 2>&1 && MANPATH=$root/usr/share/man man -w 3 nimra-hardware-api >/dev/null 2>&1 ||
+  { echo "FAIL: man does not find nimra-smbios(1) and nimra-hardware-api(3)"; exit 1; }
+[[ $(dpkg-deb -c "${debs[0]}") == *"usr/share/man/man1/nimra-smbios.1.gz"* ]] &&
+  [[ $(dpkg-deb -c "${debs[2]}") == *"usr/share/man/man3/nimra-hardware-api.3.gz"* ]] ||
+  { echo "FAIL: the manual pages are not in the tool and -dev packages"; exit 1; }
 
 tool=$root/usr/bin/nimra-smbios
 [ "$(LD_LIBRARY_PATH=$libdir "$tool" --version)" = "nimra-smbios $version" ] || { echo "FAIL: --version"; exit 1; }
