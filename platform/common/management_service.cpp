@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <utility>
 
+#include "base/errors.h"
 #include "base/table_block.h"
 #include "platform/live_table.h"
 
@@ -17,6 +19,29 @@ namespace {
 TAutomation* GAutomationOverride = nullptr;
 
 constexpr char Printable(int64_t v) { return v >= 32 && v <= 126 ? static_cast<char>(v) : '.'; }
+
+constexpr int32_t kUnknownName = static_cast<int32_t>(0x80020006);  // DISP_E_UNKNOWNNAME
+constexpr int32_t kOutOfMemory = static_cast<int32_t>(0x8007000E);  // E_OUTOFMEMORY
+
+// "Size": some services lack it (Wine's) or fail to read it (a damaged
+// repository); the array's own length then stands in for it.
+std::optional<int64_t> ReadSize(TAutomationObject& Object) {
+    try {
+        return Object.GetInteger(u"Size");
+    } catch (const EAutomationError&) {
+        return std::nullopt;
+    }
+}
+
+// A version property; one the object does not have reads as 0 (unknown).
+uint8_t ReadVersion(TAutomationObject& Object, std::u16string_view Name) {
+    try {
+        return static_cast<uint8_t>(Object.GetInteger(Name));
+    } catch (const EAutomationError& e) {
+        if (e.ErrorCode != kUnknownName) throw;
+        return 0;
+    }
+}
 
 }  // namespace
 
@@ -67,11 +92,14 @@ TLiveTable AcquireLiveTable(TAutomation& Automation, const std::u16string& Remot
     if (!object) return result;  // no object: nothing is set
 
     TRawSMBIOSData& header = result.Header;
-    header.Length = static_cast<uint32_t>(object->GetInteger(u"Size"));
-    if (header.Length) result.Block = AllocateBlock(header.Length);
-    header.DmiRevision = static_cast<uint8_t>(object->GetInteger(u"DmiRevision"));
-    header.SMBIOSMajorVersion = static_cast<uint8_t>(object->GetInteger(u"SMBIOSMajorVersion"));
-    header.SMBIOSMinorVersion = static_cast<uint8_t>(object->GetInteger(u"SMBIOSMinorVersion"));
+    const std::optional<int64_t> size = ReadSize(*object);
+    if (size) {
+        header.Length = static_cast<uint32_t>(*size);
+        if (header.Length) result.Block = AllocateBlock(header.Length);
+    }
+    header.DmiRevision = ReadVersion(*object, u"DmiRevision");
+    header.SMBIOSMajorVersion = ReadVersion(*object, u"SMBIOSMajorVersion");
+    header.SMBIOSMinorVersion = ReadVersion(*object, u"SMBIOSMinorVersion");
 
     // Element i goes to byte i. Elements outside the block (a lower bound below 0,
     // more elements than "Size") are rendered into DataString but not stored.
@@ -80,6 +108,13 @@ TLiveTable AcquireLiveTable(TAutomation& Automation, const std::u16string& Remot
     const int64_t upper = data->UpperBound();
     if (upper < lower) return result;
     const auto count = static_cast<size_t>(upper - lower + 1);
+    if (!size) {
+        // Without "Size" the block holds as many bytes as the array has elements;
+        // the walk over the block bounds every structure by it, as by "Size".
+        if (count > UINT32_MAX) throw EAutomationError("The management service's table is too large", kOutOfMemory);
+        header.Length = static_cast<uint32_t>(count);
+        result.Block = AllocateBlock(header.Length);
+    }
     if (const auto bytes = data->Bytes(); bytes && bytes->size() == count) {
         // Plain bytes: the same copy and rendering, in bulk.
         const int64_t first = std::max<int64_t>(lower, 0);

@@ -315,7 +315,14 @@ public:
     std::unique_ptr<TAutomationArray> GetArray(std::u16string_view Name) override {
         TVariant value;
         GetProperty(Name, value);
-        if (!(V_VT(value.Get()) & VT_ARRAY)) Fail(DISP_E_TYPEMISMATCH);
+        if (!(V_VT(value.Get()) & VT_ARRAY)) {
+            // A null value (a service that has the property but no table) is named
+            // as such, not only by the system's text for the mismatch.
+            const bool none = V_VT(value.Get()) == VT_NULL || V_VT(value.Get()) == VT_EMPTY;
+            throw EAutomationError(SystemMessage(DISP_E_TYPEMISMATCH) + ", Name: \"" + ToAnsi(Name) +
+                                       (none ? "\" has no value" : "\" is not an array"),
+                                   static_cast<int32_t>(DISP_E_TYPEMISMATCH));
+        }
         return std::make_unique<TComArray>(*value.Get());
     }
 

@@ -86,6 +86,22 @@ TEST(FakeService, EveryFixtureThroughCom) {
     }
 }
 
+// A service without "Size": the array's length stands in, with the same reader.
+TEST(FakeService, WithoutSizeTheArrayLength) {
+    for (const char* name : {"qemu-kvm-2007", "dell-poweredge-8450", "vmware-vm-128cpu"}) {
+        SCOPED_TRACE(name);
+        for (const char* variants : {"", "1"}) {
+            Serve serve(name, "", "Size");
+            SetVariable("NIMRA_FAKE_WMI_VARIANTS", variants);
+            {
+                TSMBios live(true);
+                ExpectSameReader(live, name);
+            }
+            EXPECT_EQ(LiveServerObjects(), 0);
+        }
+    }
+}
+
 TEST(FakeService, OnlyTheFirstObjectAndNoCredentialsLocally) {
     Serve serve("qemu-kvm-2007", "3");
     // An empty machine name drops the credentials; the fake refuses local ones.
@@ -137,7 +153,6 @@ TEST(FakeService, Failures) {
         int32_t Code;
     };
     const Case cases[] = {
-        {"Size missing", "Size", u"", u"", u"", "", static_cast<int32_t>(DISP_E_UNKNOWNNAME)},
         {"SMBiosData missing", "SMBiosData", u"", u"", u"", "", static_cast<int32_t>(DISP_E_UNKNOWNNAME)},
         {"remote machine unreachable", "", u"server7", u"admin", u"secret", "The RPC server is unavailable.",
          static_cast<int32_t>(0x800706BA)},

@@ -31,6 +31,18 @@ void ExpectGuardTailZero(const TSMBios& r) {
         ASSERT_EQ(raw.SMBIOSTableData[raw.Length + i], 0) << "guard byte " << i;
 }
 
+// The acquired block holds Expected and its guard bytes stay zero.
+void ExpectBlock(const detail::TLiveTable& table, const Bytes& Expected) {
+    ASSERT_EQ(table.Header.Length, Expected.size());
+    if (Expected.empty()) {
+        EXPECT_EQ(table.Block, nullptr);
+        return;
+    }
+    EXPECT_EQ(Bytes(table.Block.get(), table.Block.get() + Expected.size()), Expected);
+    for (uint32_t i = 0; i < detail::kBlockGuardBytes; ++i)
+        ASSERT_EQ(table.Block[Expected.size() + i], 0) << "written past the block at " << i;
+}
+
 }  // namespace
 
 TEST(LiveAcquisition, LoadsTheFirstObjectAndBuilds) {
@@ -151,14 +163,7 @@ TEST(LiveAcquisition, ArrayBoundsAndSize) {
         item.OfferBytes = bulk;
         fake.Items = {item};
         const detail::TLiveTable table = detail::AcquireLiveTable(fake, u"", u"", u"");
-        ASSERT_EQ(table.Header.Length, c.Block.size());
-        if (c.Block.empty()) {
-            EXPECT_EQ(table.Block, nullptr);
-        } else {
-            EXPECT_EQ(Bytes(table.Block.get(), table.Block.get() + c.Block.size()), c.Block);
-            for (uint32_t i = 0; i < detail::kBlockGuardBytes; ++i)
-                ASSERT_EQ(table.Block[c.Block.size() + i], 0) << "written past the block at " << i;
-        }
+        ExpectBlock(table, c.Block);
         EXPECT_EQ(table.DataString, c.Text);
         // Elements are read from the lower to the upper bound, each once.
         const auto reads = fake.Entries("element");
@@ -216,7 +221,6 @@ TEST(LiveAcquisition, FailureAtEachStep) {
         "call ExecQuery(SELECT * FROM MSSmBios_RawSMBiosTables,WQL,32)",
         "enumerate",
         "next",
-        "get Size",
         "get DmiRevision",
         "get SMBIOSMajorVersion",
         "get SMBIOSMinorVersion",
@@ -247,14 +251,69 @@ TEST(LiveAcquisition, FailureAtEachStep) {
     }
 }
 
-TEST(LiveAcquisition, MissingPropertyFails) {
-    FakeItem item = ItemOf(SampleTable(), 3, 0, 0);
+// Without a readable "Size" the block is as long as the array; element i still
+// goes to byte i. A version the object lacks reads as 0; a missing array fails.
+TEST(LiveAcquisition, SizeMissingOrUnreadable) {
+    struct Case {
+        const char* Name;
+        bool SizeFails;  // the read fails (scripted) instead of the property missing
+        std::vector<std::u16string> Missing;
+        int32_t Lower;
+        std::vector<int64_t> Data;
+        Bytes Block;
+        uint8_t Major;
+    };
+    const Case cases[] = {
+        {"Size missing", false, {u"Size"}, 0, {'A', 'B', 'C'}, {'A', 'B', 'C'}, 3},
+        {"Size unreadable", true, {}, 0, {'A', 'B', 'C'}, {'A', 'B', 'C'}, 3},
+        {"Size missing, lower bound 1", false, {u"Size"}, 1, {'A', 'B', 'C'}, {0, 'A', 'B'}, 3},
+        {"Size missing, empty array", false, {u"Size"}, 0, {}, {}, 3},
+        {"only the array (Wine)", false, {u"Size", u"DmiRevision", u"SMBIOSMajorVersion", u"SMBIOSMinorVersion"},
+         0, {'A', 'B'}, {'A', 'B'}, 0},
+    };
+    for (const bool bulk : {false, true})
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Name) + (bulk ? " (bulk bytes)" : " (by element)"));
+        FakeAutomation fake;
+        FakeItem item = ItemOf({}, 3, 4, 5);
+        for (const auto& name : c.Missing) item.Integers.erase(name);
+        item.Lower = c.Lower;
+        item.Data = c.Data;
+        item.OfferBytes = bulk;
+        fake.Items = {item};
+        if (c.SizeFails) fake.FailAt = "get Size";
+        const detail::TLiveTable table = detail::AcquireLiveTable(fake, u"", u"", u"");
+        EXPECT_EQ(table.Header.SMBIOSMajorVersion, c.Major);
+        ExpectBlock(table, c.Block);
+        EXPECT_EQ(table.DataString.size(), c.Data.size());
+        EXPECT_EQ(fake.Live, 0);
+    }
+
+    // A real table whose array ends inside its last structure: the walk keeps the
+    // structures that fit, as it does for a short "Size".
+    const Fixture f = LoadFixture("qemu-kvm-2007");
+    FakeItem item = ItemOf(Bytes(f.Table.begin(), f.Table.end() - 3), 2, 5, 0);
     item.Integers.erase(u"Size");
     FakeAutomation fake;
     fake.Items = {item};
     AutomationOverride scope(fake);
-    EXPECT_THROW(TSMBios(true), EAutomationError);
-    EXPECT_EQ(fake.Live, 0);
+    TSMBios live(true);
+    auto whole = FixtureReader("qemu-kvm-2007");
+    EXPECT_EQ(live.RawSMBIOSData().Length, f.Table.size() - 3);
+    EXPECT_LT(live.SMBiosTablesList().size(), whole->SMBiosTablesList().size());
+    EXPECT_FALSE(live.SMBiosTablesList().empty());
+}
+
+TEST(LiveAcquisition, MissingArrayOrFailedVersionFails) {
+    for (const char* step : {"get SMBiosData", "get DmiRevision"}) {
+        SCOPED_TRACE(step);
+        FakeAutomation fake;
+        fake.Items = {ItemOf(SampleTable(), 3, 0, 0)};
+        fake.FailAt = step;
+        AutomationOverride scope(fake);
+        EXPECT_THROW(TSMBios(true), EAutomationError);
+        EXPECT_EQ(fake.Live, 0);
+    }
 }
 
 TEST(LiveAcquisition, FixtureTablesRoundTrip) {

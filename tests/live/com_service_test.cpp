@@ -1,6 +1,7 @@
 // Windows: the COM automation layer against the system's own management service.
 // Under Wine the locator, the connection to "root\WMI", the query and the
-// enumeration work, but its MSSmBios_RawSMBiosTables object has no "Size".
+// enumeration work, but its MSSmBios_RawSMBiosTables object has no "Size" (nor
+// the version properties).
 
 #ifdef _WIN32
 
@@ -74,17 +75,19 @@ TEST(ComService, ServiceWalkThroughLateBinding) {
     EXPECT_EQ(enumerator->Next(), nullptr);
 }
 
-TEST(ComService, WineServiceHasNoSize) {
+// Without "Size" the reader takes the array's length: Wine's table loads where
+// the host exports one; where Wine's array is null the error names the array.
+TEST(ComService, WineServiceWithoutSize) {
     if (!UnderWine()) GTEST_SKIP() << "checks Wine's service";
     try {
         TSMBios r(true);
-        ADD_FAILURE() << "Wine's service delivered a table of " << r.RawSMBIOSData().Length << " bytes";
+        const TRawSMBIOSData raw = r.RawSMBIOSData();
+        ASSERT_GT(raw.Length, 0u);
+        EXPECT_FALSE(r.SMBiosTablesList().empty());
+        EXPECT_EQ(r.DataString().size(), raw.Length);
     } catch (const EAutomationError& e) {
-        const std::string m = e.what();
-        const std::string tail = ", Name: \"Size\"";
-        ASSERT_GT(m.size(), tail.size()) << m;
-        EXPECT_EQ(m.substr(m.size() - tail.size()), tail);
-        EXPECT_EQ(e.ErrorCode, kUnknownName);
+        EXPECT_NE(std::string(e.what()).find(", Name: \"SMBiosData\" has no value"), std::string::npos) << e.what();
+        EXPECT_EQ(e.ErrorCode, static_cast<int32_t>(DISP_E_TYPEMISMATCH));
     }
 }
 
