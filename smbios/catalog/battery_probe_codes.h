@@ -3,6 +3,8 @@
 // Code tables of the pointing device (type 21), portable battery (type 22),
 // probe (types 26, 28, 29) and cooling device (type 27) family.
 
+#include <cstdio>
+
 #include "smbios/catalog/codes.h"
 
 namespace usmbios::catalog {
@@ -108,5 +110,50 @@ inline constexpr TCode kCoolingDeviceTypesRows[] = {
 };
 inline constexpr TCodeTable kCoolingDeviceTypes{.Codes = kCoolingDeviceTypesRows};
 static_assert(IsWellFormed(kCoolingDeviceTypes));
+
+// Design capacity (type 22, offset 0Ch) in mWh: the stored value times the
+// multiplier (offset 15h; callers pass 1 where the structure lacks it).
+constexpr uint32_t DesignCapacityMilliwattHours(uint16_t Stored, uint8_t Multiplier) {
+    return uint32_t{Stored} * Multiplier;
+}
+
+// The SBDS manufacture date (offset 12h): bits 15..9 the year - 1980, bits
+// 8..5 the month, bits 4..0 the day, as stored (not checked).
+struct TCalendarDate {
+    int64_t Year;
+    unsigned Month;
+    unsigned Day;
+};
+constexpr TCalendarDate SbdsDate(uint16_t Packed) {
+    return {1980 + (Packed >> 9), (Packed >> 5) & 0x0Fu, Packed & 0x1Fu};
+}
+
+// Days from 1 March of year 0 (proleptic Gregorian) to a date, and back.
+constexpr int64_t DayNumber(const TCalendarDate& Date) {
+    const int64_t y = Date.Month <= 2 ? Date.Year - 1 : Date.Year;
+    const int64_t m = Date.Month <= 2 ? int64_t{Date.Month} + 9 : int64_t{Date.Month} - 3;  // March = 0
+    return 365 * y + y / 4 - y / 100 + y / 400 + (153 * m + 2) / 5 + (int64_t{Date.Day} - 1);
+}
+constexpr TCalendarDate DateOfDayNumber(int64_t Days) {
+    const int64_t era = (Days >= 0 ? Days : Days - 146096) / 146097;
+    const int64_t doe = Days - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    const auto day = static_cast<unsigned>(doy - (153 * mp + 2) / 5 + 1);
+    const auto month = static_cast<unsigned>(mp < 10 ? mp + 3 : mp - 9);
+    return {yoe + era * 400 + (month <= 2 ? 1 : 0), month, day};
+}
+
+// OLE Automation dates count days from 30 December 1899.
+inline constexpr int64_t kOleEpoch = DayNumber({1899, 12, 30});
+
+// The whole days of an OLE Automation date as YYYY-MM-DD.
+inline std::string OleDateText(double Days) {
+    const TCalendarDate date = DateOfDayNumber(static_cast<int64_t>(Days) + kOleEpoch);
+    char text[48];
+    std::snprintf(text, sizeof text, "%04lld-%02u-%02u", static_cast<long long>(date.Year), date.Month, date.Day);
+    return text;
+}
 
 }  // namespace usmbios::catalog

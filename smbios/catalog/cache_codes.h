@@ -68,4 +68,20 @@ inline constexpr TCode kCacheSystemTypesRows[] = {
 inline constexpr TCodeTable kCacheSystemTypes{.Codes = kCacheSystemTypesRows};
 static_assert(IsWellFormed(kCacheSystemTypes));
 
+// Cache level, bits 2..0 of the configuration word: 1 to 8.
+constexpr unsigned CacheLevel(uint16_t Configuration) { return (Configuration & 0x07u) + 1u; }
+
+// SRAM types (offsets 05h and 0Dh), keyed by bit number.
+inline constexpr TCode kCacheSramTypesRows[] = {
+    {0, "Other"},
+    {1, "Unknown"},
+    {2, "Non-burst", "Non-Burst"},
+    {3, "Burst"},
+    {4, "Pipeline Burst"},
+    {5, "Synchronous"},
+    {6, "Asynchronous"},
+};
+inline constexpr TCodeTable kCacheSramTypes{.Codes = kCacheSramTypesRows};
+static_assert(IsWellFormed(kCacheSramTypes));
+
 }  // namespace usmbios::catalog

@@ -152,4 +152,18 @@ inline constexpr TCodeRange kFirmwareIdFormatsRanges[] = {
 inline constexpr TCodeTable kFirmwareIdFormats{.Codes = kFirmwareIdFormatsRows, .Ranges = kFirmwareIdFormatsRanges, .Unlisted = "Reserved"};
 static_assert(IsWellFormed(kFirmwareIdFormats));
 
+// BIOS ROM size (type 0, offset 09h) in kilobytes: 64 kB * (n + 1). The
+// descriptions read FFh as "see the extended size" where the structure has one.
+constexpr uint32_t BiosRomKilobytes(uint8_t Code) { return (Code + 1u) * 64u; }
+
+// Extended BIOS ROM size (offset 18h): bits 13..0 the size, bits 15..14 the
+// unit (0 MB, 1 GB, 2 and 3 out of spec).
+struct TExtendedRomSize {
+    uint16_t Size;
+    uint8_t Unit;
+};
+constexpr TExtendedRomSize ExtendedRomSize(uint16_t Field) {
+    return {static_cast<uint16_t>(Field & 0x3FFFu), static_cast<uint8_t>(Field >> 14)};
+}
+
 }  // namespace usmbios::catalog

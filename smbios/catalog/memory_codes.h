@@ -221,4 +221,8 @@ inline constexpr TCode kMemoryChannelTypesRows[] = {
 inline constexpr TCodeTable kMemoryChannelTypes{.Codes = kMemoryChannelTypesRows};
 static_assert(IsWellFormed(kMemoryChannelTypes));
 
+// Maximum memory module size (type 5, offset 0Eh): 2^n MB. The shift takes the
+// low six bits of n, so that every byte gives a defined value.
+constexpr uint64_t ModuleSizeMegabytes(unsigned N) { return uint64_t{1} << (N & 63u); }
+
 }  // namespace usmbios::catalog

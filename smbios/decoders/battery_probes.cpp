@@ -30,19 +30,14 @@ int DaysInMonth(int Year, int Month) {
     return Month == 2 && IsLeapYear(Year) ? 29 : kDays[Month - 1];
 }
 
-// Days from 1 March of year 0 (proleptic Gregorian) to the date.
-int64_t DayNumber(int Year, int Month, int Day) {
-    const int64_t y = Month <= 2 ? Year - 1 : Year;
-    const int64_t m = Month <= 2 ? Month + 9 : Month - 3;  // March = 0
-    return 365 * y + y / 4 - y / 100 + y / 400 + (153 * m + 2) / 5 + (Day - 1);
-}
-
 // OLE Automation date of a calendar date: days since 30 December 1899.
 // Whole days only, so the result is exact on every floating-point unit.
-double EncodeDate(int Year, int Month, int Day) {
-    if (Month < 1 || Month > 12 || Day < 1 || Day > DaysInMonth(Year, Month))
+double EncodeDate(const catalog::TCalendarDate& Date) {
+    const auto year = static_cast<int>(Date.Year);
+    const auto month = static_cast<int>(Date.Month), day = static_cast<int>(Date.Day);
+    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
         throw EConversionError("Invalid argument to date encode");
-    return static_cast<double>(DayNumber(Year, Month, Day) - DayNumber(1899, 12, 30));
+    return static_cast<double>(catalog::DayNumber(Date) - catalog::kOleEpoch);
 }
 
 }  // namespace
@@ -87,14 +82,9 @@ std::string TBatteryInformation::GetSBDSVersionNumberStr() const {
     return StructString(RAWBatteryInfo, Fields(RAWBatteryInfo).SBDSVersionNumber);
 }
 
-// Packed as bits 15-9 year - 1980, bits 8-5 month, bits 4-0 day; the string
-// field ManufacturerDate is not consulted.
+// The packed SBDS date; the string field ManufacturerDate is not consulted.
 double TBatteryInformation::GetSBDSManufacturerDate() const {
-    const uint16_t packed = Fields(RAWBatteryInfo).SBDSManufacturerDate;
-    const int year = 1980 + (packed >> 9);
-    const int month = (packed >> 5) & 0x0F;
-    const int day = packed & 0x1F;
-    return EncodeDate(year, month, day);
+    return EncodeDate(catalog::SbdsDate(Fields(RAWBatteryInfo).SBDSManufacturerDate));
 }
 
 std::string TBatteryInformation::GetSBDSDeviceChemistryStr() const {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "base/structure_types.h"
+#include "smbios/catalog/uuid.h"
 
 namespace usmbios::describe::detail {
 
@@ -70,18 +71,7 @@ std::string UuidText(std::span<const uint8_t, 16> Bytes, bool LittleEndianFields
     }
     if (allOnes) return "Not Present";
     if (allZero) return "Not Settable";
-    static constexpr int StoredOrder[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-    static constexpr int SwappedOrder[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
-    const int* order = LittleEndianFields ? SwappedOrder : StoredOrder;
-    static constexpr char Digits[] = "0123456789abcdef";
-    std::string out;
-    for (int i = 0; i < 16; ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) out += '-';
-        const uint8_t b = Bytes[static_cast<size_t>(order[i])];
-        out += Digits[b >> 4];
-        out += Digits[b & 0xF];
-    }
-    return out;
+    return catalog::UuidText(Bytes, LittleEndianFields, false);
 }
 
 std::string VoltageText(uint32_t Millivolts, int Decimals) {

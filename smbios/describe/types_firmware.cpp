@@ -92,13 +92,12 @@ bool BiosRomSize(const TView& View, const TFieldRow&, TField& Field) {
     const uint8_t code = View.U8(USMBIOS_OFFSET(TBiosInfo, BiosRomSize));
     Field.Raw = code;
     if (code != 0xFF || !View.Has(USMBIOS_OFFSET(TBiosRecord, ExtendedBiosRomSize), 2)) {
-        SetSize(Field, (uint64_t{code} + 1) << 6, 1);
+        SetSize(Field, catalog::BiosRomKilobytes(code), 1);
         return true;
     }
     const uint16_t extended = View.U16(USMBIOS_OFFSET(TBiosRecord, ExtendedBiosRomSize));
-    const unsigned size = extended & 0x3FFF;
     static constexpr std::string_view Units[] = {"MB", "GB", "<OUT OF SPEC>", "<OUT OF SPEC>"};
-    const unsigned unit = extended >> 14;
+    const auto [size, unit] = catalog::ExtendedRomSize(extended);
     Field.Raw = extended;
     Field.Text = std::to_string(size) + " " + std::string(Units[unit]);
     if (unit < 2) {

@@ -1,5 +1,8 @@
 // Memory Controller (5), Memory Module (6) and Cache (7) Information.
 
+#include <array>
+#include <iterator>
+
 #include "smbios/catalog/cache_codes.h"
 #include "smbios/catalog/memory_codes.h"
 #include "smbios/describe/format.h"
@@ -59,10 +62,11 @@ constexpr TBitTable ModuleTypes{ModuleTypeRows};
 // n taken modulo 32, products wrapping) so it reads as other tools print it;
 // Value holds the true size in bytes where n is below 32.
 void SetMegabytes(TField& Field, unsigned N, unsigned Factor) {
-    const uint32_t shown = (uint32_t{1} << (N & 31)) * Factor;
+    // The text wraps as a 32-bit product does.
+    const auto shown = static_cast<uint32_t>(catalog::ModuleSizeMegabytes(N & 31) * Factor);
     Field.Text = std::to_string(shown) + " MB";
     if (N < 32) {
-        Field.Value = static_cast<int64_t>((uint64_t{Factor} << N) << 20);
+        Field.Value = static_cast<int64_t>((catalog::ModuleSizeMegabytes(N) * Factor) << 20);
         Field.Unit = "bytes";
     }
 }
@@ -190,10 +194,13 @@ constexpr TFieldRow ModuleFields[] = {
 constexpr const TCodeTable& CacheModes = catalog::kCacheModes;
 constexpr const TCodeTable& CacheLocations = catalog::kCacheLocations;
 
-constexpr TBitRow SramTypeRows[] = {
-    {0, "Other"}, {1, "Unknown"}, {2, "Non-burst"}, {3, "Burst"}, {4, "Pipeline Burst"}, {5, "Synchronous"},
-    {6, "Asynchronous"},
-};
+// The SRAM type bits with their standard texts.
+constexpr auto SramTypeRows = [] {
+    std::array<TBitRow, std::size(catalog::kCacheSramTypesRows)> rows{};
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = {static_cast<uint8_t>(catalog::kCacheSramTypesRows[i].Code), catalog::kCacheSramTypesRows[i].Text};
+    return rows;
+}();
 constexpr TBitTable SramTypes{SramTypeRows};
 
 constexpr const TCodeTable& CacheErrorCorrection = catalog::kCacheErrorCorrections;
@@ -204,7 +211,7 @@ bool CacheConfiguration(const TView& View, const TFieldRow&, TField& Field) {
     const uint16_t code = View.U16(USMBIOS_OFFSET(TCacheInfo, CacheConfiguration));
     Field.Raw = code;
     Field.Text = std::string(code & 0x80 ? "Enabled" : "Disabled") + (code & 0x08 ? ", Socketed" : ", Not Socketed") +
-                 ", Level " + std::to_string((code & 0x07) + 1);
+                 ", Level " + std::to_string(catalog::CacheLevel(code));
     return true;
 }
 

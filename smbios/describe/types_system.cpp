@@ -100,8 +100,8 @@ bool BatteryCapacityField(const TView& View, const TFieldRow& Row, TField& Field
         return true;
     }
     constexpr size_t kMultiplier = USMBIOS_OFFSET(TBatteryInfo, DesignCapacityMultiplier);
-    const uint32_t multiplier = View.Has(kMultiplier, 1) ? View.U8(kMultiplier) : 1;
-    const uint32_t capacity = stored * multiplier;
+    const uint8_t multiplier = View.Has(kMultiplier, 1) ? View.U8(kMultiplier) : 1;
+    const uint32_t capacity = catalog::DesignCapacityMilliwattHours(stored, multiplier);
     Field.Value = capacity;
     Field.Text = std::to_string(capacity) + " mWh";
     return true;
@@ -118,8 +118,9 @@ bool BatterySbdsSerial(const TView& View, const TFieldRow& Row, TField& Field) {
 bool BatterySbdsDate(const TView& View, const TFieldRow& Row, TField& Field) {
     if (View.U8(USMBIOS_OFFSET(TBatteryInfo, ManufacturerDate)) != 0) return false;
     const uint16_t date = View.U16(Row.Offset);
+    const catalog::TCalendarDate day = catalog::SbdsDate(date);
     char text[32];
-    std::snprintf(text, sizeof text, "%u-%02u-%02u", 1980u + (date >> 9), (date >> 5) & 0x0Fu, date & 0x1Fu);
+    std::snprintf(text, sizeof text, "%lld-%02u-%02u", static_cast<long long>(day.Year), day.Month, day.Day);
     Field.Raw = date;
     Field.Text = text;
     return true;

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "base/sha256.h"
+#include "smbios/catalog/uuid.h"
 #include "smbios/describe/rows.h"
 #include "smbios/describe/walk.h"
 #include "smbios/identity/virtual_machine.h"
@@ -59,18 +60,7 @@ TComponent UuidComponent(const TView* View) {
     constexpr size_t kUuid = USMBIOS_OFFSET(TSysInfo, UUID);
     if (!View || !View->Has(kUuid, sizeof(TSysInfo::UUID))) return c;
     const auto u = View->Bytes(kUuid, sizeof(TSysInfo::UUID));
-    const bool swap = View->VersionAtLeast(2, 6);
-    char text[40];
-    if (swap)
-        std::snprintf(text, sizeof text, "%02x%02x%02x%02x-%02x%02x-%02x%02x-", u[3], u[2], u[1], u[0], u[5], u[4],
-                      u[7], u[6]);
-    else
-        std::snprintf(text, sizeof text, "%02x%02x%02x%02x-%02x%02x-%02x%02x-", u[0], u[1], u[2], u[3], u[4], u[5],
-                      u[6], u[7]);
-    std::string s = text;
-    std::snprintf(text, sizeof text, "%02x%02x-%02x%02x%02x%02x%02x%02x", u[8], u[9], u[10], u[11], u[12], u[13],
-                  u[14], u[15]);
-    s += text;
+    const std::string s = catalog::UuidText(u.first<16>(), View->VersionAtLeast(2, 6), false);
     c.Value = s;
     c.Verdict = AllBytes(u, 0x00) || AllBytes(u, 0xFF) || IsPlaceholderUuid(s) ? TVerdict::Placeholder
                                                                                 : TVerdict::Usable;

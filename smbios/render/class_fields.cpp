@@ -8,6 +8,11 @@
 
 #include "base/string_set.h"
 #include "base/utf.h"
+#include "smbios/catalog/battery_probe_codes.h"
+#include "smbios/catalog/cache_codes.h"
+#include "smbios/catalog/firmware_system_codes.h"
+#include "smbios/catalog/memory_codes.h"
+#include "smbios/catalog/uuid.h"
 #include "smbios/render/escape.h"
 
 namespace usmbios::render {
@@ -81,47 +86,15 @@ private:
 // True when the structure r holds the member: HOLDS(TProcessorInfo, CoreCount).
 #define HOLDS(Record, Member) HoldsField(r, &Record::Member)
 
+// The class texts of the SRAM types in the set, "None" for an empty set.
 std::string CacheSRAMText(TCacheSRAMTypes Set) {
-    static constexpr std::array<std::string_view, 7> names = {
-        "Other", "Unknown", "Non-Burst", "Burst", "Pipeline Burst", "Synchronous", "Asynchronous"};
     std::string text;
-    for (uint8_t i = 0; i < names.size(); ++i) {
-        if (!Set.contains(static_cast<TCacheSRAMType>(i))) continue;
+    for (const catalog::TCode& row : catalog::kCacheSramTypesRows) {
+        if (!Set.contains(static_cast<TCacheSRAMType>(row.Code))) continue;
         if (!text.empty()) text += ", ";
-        text += names[i];
+        text += catalog::ClassText(catalog::kCacheSramTypes, row.Code);
     }
     return text.empty() ? "None" : text;
-}
-
-std::string UuidText(const uint8_t* u) {
-    // The first three fields are little-endian (SMBIOS 2.6 and later).
-    static constexpr int order[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
-    static constexpr char digits[] = "0123456789ABCDEF";
-    std::string text;
-    for (int i = 0; i < 16; ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
-        text += digits[u[order[i]] >> 4];
-        text += digits[u[order[i]] & 15];
-    }
-    return text;
-}
-
-// Days since 30 December 1899 as YYYY-MM-DD (proleptic Gregorian).
-std::string OleDateText(double Days) {
-    const int64_t z = static_cast<int64_t>(Days) - 25569 + 719468;  // days since 0000-03-01
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    int64_t y = yoe + era * 400;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    const int64_t d = doy - (153 * mp + 2) / 5 + 1;
-    const int64_t m = mp < 10 ? mp + 3 : mp - 9;
-    if (m <= 2) ++y;
-    char buffer[80];
-    std::snprintf(buffer, sizeof buffer, "%04lld-%02lld-%02lld", static_cast<long long>(y),
-                  static_cast<long long>(m), static_cast<long long>(d));
-    return buffer;
 }
 
 void Describe(TFields& f, const TBiosInformation& o) {
@@ -130,7 +103,7 @@ void Describe(TFields& f, const TBiosInformation& o) {
     if (HOLDS(TBiosInfo, Version)) f.Text("Version", o.VersionStr());
     if (HOLDS(TBiosInfo, StartingSegment)) f.Hex("StartingSegment", r->StartingSegment, 4);
     if (HOLDS(TBiosInfo, ReleaseDate)) f.Text("ReleaseDate", o.ReleaseDateStr());
-    if (HOLDS(TBiosInfo, BiosRomSize)) f.Unsigned("RomSize", (r->BiosRomSize + 1u) * 64u, "KB");
+    if (HOLDS(TBiosInfo, BiosRomSize)) f.Unsigned("RomSize", catalog::BiosRomKilobytes(r->BiosRomSize), "KB");
     if (HOLDS(TBiosInfo, Characteristics)) f.Hex("Characteristics", static_cast<uint64_t>(r->Characteristics), 16);
     if (HOLDS(TBiosInfo, SystemBIOSMinorRelease))
         f.Text("SystemBIOSRelease", std::to_string(r->SystemBIOSMajorRelease) + "." +
@@ -147,7 +120,7 @@ void Describe(TFields& f, const TSystemInformation& o) {
     if (HOLDS(TSysInfo, ProductName)) f.Text("ProductName", o.ProductNameStr());
     if (HOLDS(TSysInfo, Version)) f.Text("Version", o.VersionStr());
     if (HOLDS(TSysInfo, SerialNumber)) f.Text("SerialNumber", o.SerialNumberStr());
-    if (HOLDS(TSysInfo, UUID)) f.Text("UUID", UuidText(r->UUID));
+    if (HOLDS(TSysInfo, UUID)) f.Text("UUID", catalog::UuidText(r->UUID, true, true));
     if (HOLDS(TSysInfo, WakeUpType)) f.Unsigned("WakeUpType", r->WakeUpType);
     if (HOLDS(TSysInfo, SKUNumber)) f.Text("SKUNumber", o.SKUNumberStr());
     if (HOLDS(TSysInfo, Family)) f.Text("Family", o.FamilyStr());
@@ -232,7 +205,7 @@ void Describe(TFields& f, const TMemoryControllerInformation& o) {
     if (HOLDS(TMemoryControllerInfo, CurrentInterleave))
         f.Code16("CurrentInterleave", o.GetCurrentInterleaveDescr(), r->CurrentInterleave);
     if (HOLDS(TMemoryControllerInfo, MaximumMemoryModuleSize))
-        f.Unsigned("MaximumMemoryModuleSize", uint64_t(1) << (r->MaximumMemoryModuleSize & 63), "MB");
+        f.Unsigned("MaximumMemoryModuleSize", catalog::ModuleSizeMegabytes(r->MaximumMemoryModuleSize), "MB");
     if (HOLDS(TMemoryControllerInfo, NumberofAssociatedMemorySlots))
         f.Unsigned("NumberofAssociatedMemorySlots", r->NumberofAssociatedMemorySlots);
 }
@@ -253,7 +226,7 @@ void Describe(TFields& f, const TCacheInformation& o) {
     if (HOLDS(TCacheInfo, SocketDesignation)) f.Text("SocketDesignation", o.SocketDesignationStr());
     if (HOLDS(TCacheInfo, CacheConfiguration)) {
         f.Hex("CacheConfiguration", r->CacheConfiguration, 4);
-        f.Unsigned("Level", (r->CacheConfiguration & 7u) + 1u);
+        f.Unsigned("Level", catalog::CacheLevel(r->CacheConfiguration));
     }
     if (HOLDS(TCacheInfo, MaximumCacheSize)) f.Signed("MaximumCacheSize", o.GetMaximumCacheSize(), "KB");
     if (HOLDS(TCacheInfo, InstalledSize)) f.Signed("InstalledCacheSize", o.GetInstalledCacheSize(), "KB");
@@ -443,9 +416,10 @@ void Describe(TFields& f, const TBatteryInformation& o) {
     if (HOLDS(TBatteryInfo, DeviceName)) f.Text("DeviceName", o.GetDeviceNameStr());
     if (HOLDS(TBatteryInfo, DeviceChemistry)) f.Code("DeviceChemistry", o.GetDeviceChemistry(), r->DeviceChemistry);
     if (HOLDS(TBatteryInfo, DesignCapacity)) {
-        const unsigned multiplier =
+        // A multiplier of 0 counts as 1 here.
+        const uint8_t multiplier =
             HOLDS(TBatteryInfo, DesignCapacityMultiplier) && r->DesignCapacityMultiplier ? r->DesignCapacityMultiplier : 1;
-        f.Unsigned("DesignCapacity", uint64_t(r->DesignCapacity) * multiplier, "mWh");
+        f.Unsigned("DesignCapacity", catalog::DesignCapacityMilliwattHours(r->DesignCapacity, multiplier), "mWh");
     }
     if (HOLDS(TBatteryInfo, DesignVoltage)) f.Unsigned("DesignVoltage", r->DesignVoltage, "mV");
     if (HOLDS(TBatteryInfo, SBDSVersionNumber)) f.Text("SBDSVersionNumber", o.GetSBDSVersionNumberStr());
@@ -455,7 +429,7 @@ void Describe(TFields& f, const TBatteryInformation& o) {
     if (HOLDS(TBatteryInfo, SBDSManufacturerDate)) {
         // Only meaningful when the string field is 0; an invalid packed date is shown, not fatal.
         try {
-            f.Text("SBDSManufacturerDate", OleDateText(o.GetSBDSManufacturerDate()));
+            f.Text("SBDSManufacturerDate", catalog::OleDateText(o.GetSBDSManufacturerDate()));
         } catch (const usmbios::EConversionError&) {
             f.Code("SBDSManufacturerDate", "Invalid date", r->SBDSManufacturerDate, 4);
         }
