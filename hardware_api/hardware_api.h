@@ -181,7 +181,8 @@ NIMRA_HARDWARE_API int32_t NIMRA_STDCALL nimra_processor_id_from_file(const char
 /* The machine ID of the local machine or of a table in a file (path as for
  * nimra_fingerprint_from_file): 64 lower-case hex digits of a SHA-256 over the
  * table's usable stable components (UUID and the system, baseboard and chassis
- * serial numbers; placeholders and a virtual machine's values left out), then
+ * serial numbers, placeholders left out; on a virtual machine its UUID and
+ * system serial, under a label of its own, and none for a placeholder UUID), then
  * a NUL, so size must be at least 65 (NIMRA_STATUS_BUFFER_TOO_SMALL below).
  * NIMRA_STATUS_NO_MACHINE_ID when no stable component is usable. The same ID
  * as nimra-smbios --identity prints. */

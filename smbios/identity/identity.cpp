@@ -80,7 +80,7 @@ std::string_view VerdictText(TVerdict Verdict) {
     return "absent";
 }
 
-TIdentity IdentityOf(std::span<const uint8_t> Table, uint8_t Major, uint8_t Minor) {
+TIdentity IdentityOf(std::span<const uint8_t> Table, uint8_t Major, uint8_t Minor, TIdentityOptions Options) {
     TContext context;
     context.Major = Major;
     context.Minor = Minor;
@@ -158,18 +158,32 @@ TIdentity IdentityOf(std::span<const uint8_t> Table, uint8_t Major, uint8_t Mino
         if (v.find_first_not_of("0-") != std::string::npos && v.find_first_not_of("f-") != std::string::npos)
             id.Uuid = v;
     }
-    if (id.VirtualMachine)
+    if (id.VirtualMachine && Options.PhysicalOnly) {
         for (auto& component : c)
             if (component.Stable && component.Usable()) component.Verdict = TVerdict::SharedByClones;
-    id.MachineId = MachineIdOf(c);
+    } else if (id.VirtualMachine) {
+        // Only the UUID and the system serial are set per instance; the board
+        // and chassis serials of a virtual machine are the hypervisor's.
+        for (auto& component : c)
+            if (component.Name == "baseboard serial number" || component.Name == "chassis serial number")
+                component.Stable = false;
+        id.CloneRisk = "a copied or cloned image keeps the UUID and serial of its original unless the hypervisor "
+                       "gives the copy new ones, so copies may share this machine ID";
+    }
+    const bool virtualForm = id.VirtualMachine && !Options.PhysicalOnly;
+    id.MachineId = virtualForm ? VirtualMachineIdOf(c) : MachineIdOf(c);
     const bool cloned = std::any_of(c.begin(), c.end(), [](const TComponent& x) {
         return x.Verdict == TVerdict::SharedByClones;
     });
     if (!id.MachineId)
-        id.NoMachineIdReason = cloned
-            ? "no stable component is usable: the UUID and serial numbers of a virtual machine are shared by its clones"
-            : "no stable component is usable: the UUID and the system, baseboard and chassis serial numbers are "
-              "absent, empty or firmware placeholders";
+        id.NoMachineIdReason =
+            virtualForm ? "no stable component is usable: the UUID of this virtual machine is absent or a firmware "
+                          "placeholder"
+            : cloned
+                ? "no stable component is usable: the UUID and serial numbers of a virtual machine are shared by its "
+                  "clones"
+                : "no stable component is usable: the UUID and the system, baseboard and chassis serial numbers are "
+                  "absent, empty or firmware placeholders";
     return id;
 }
 
@@ -194,6 +208,27 @@ std::optional<std::string> MachineIdOf(const std::vector<TComponent>& Components
                 break;
             }
     if (!any) return std::nullopt;
+    return TSha256::Hex(digest.Finish());
+}
+
+std::optional<std::string> VirtualMachineIdOf(const std::vector<TComponent>& Components) {
+    const auto usable = [&](std::string_view Name) -> const TComponent* {
+        for (const TComponent& c : Components)
+            if (c.Name == Name) return c.Usable() ? &c : nullptr;
+        return nullptr;
+    };
+    const TComponent* uuid = usable("system uuid");
+    if (!uuid) return std::nullopt;
+    TSha256 digest;
+    digest.Update("nimra-machine-id/virtual/1\n");
+    digest.Update("uuid=");
+    digest.Update(Trimmed(uuid->Value));
+    digest.Update("\n");
+    if (const TComponent* serial = usable("system serial number")) {
+        digest.Update("system-serial=");
+        digest.Update(Trimmed(serial->Value));
+        digest.Update("\n");
+    }
     return TSha256::Hex(digest.Finish());
 }
 

@@ -18,7 +18,7 @@ enum class TVerdict : uint8_t {
     Absent,          // the structure or field is not in the table
     Empty,           // no string, or only spaces
     Placeholder,     // a value firmware writes when nobody filled it in (see IsPlaceholder)
-    SharedByClones,  // a serial or UUID of a virtual machine, copied when it is cloned
+    SharedByClones,  // a serial or UUID of a virtual machine, copied when it is cloned (physical-only answers)
 };
 
 // "usable", "absent", "empty", "firmware placeholder", "shared by clones".
@@ -34,15 +34,30 @@ struct TComponent {
 
 struct TIdentity {
     std::optional<std::string> Uuid;            // the system UUID, when the table has a real one (not all 00h or FFh)
-    std::optional<std::string> VirtualMachine;  // "VMware", "Hyper-V", "QEMU/KVM", ..., when detected
+    std::optional<std::string> VirtualMachine;  // "VMware", "Hyper-V", "Amazon EC2", ..., when detected
+    std::optional<std::string> CloneRisk;       // on a virtual machine: what a copied image shares
     std::optional<std::string> MachineId;       // 64 lower-case hex digits, when a stable component is usable
     std::string NoMachineIdReason;              // why there is none, when MachineId is empty
     std::vector<TComponent> Components;         // in the order of ComponentOrder below
+
+    // "virtual" when a hypervisor or cloud was detected, else "physical".
+    std::string_view Kind() const { return VirtualMachine ? "virtual" : "physical"; }
+};
+
+struct TIdentityOptions {
+    // Treat a virtual machine's UUID and serials as shared by clones, so that
+    // only physical machines get a machine ID.
+    bool PhysicalOnly = false;
 };
 
 // The identity of a table (the structure bytes, as held by a reader) of SMBIOS
 // version Major.Minor. Never throws on malformed tables.
-TIdentity IdentityOf(std::span<const uint8_t> Table, uint8_t Major, uint8_t Minor);
+//
+// A physical machine's ID is MachineIdOf(Components). A virtual machine's is
+// VirtualMachineIdOf(Components): hypervisors and clouds give each instance its
+// own UUID, so it is computed over the UUID (and the system serial where
+// usable), and there is none when the UUID is a placeholder.
+TIdentity IdentityOf(std::span<const uint8_t> Table, uint8_t Major, uint8_t Minor, TIdentityOptions Options = {});
 
 // True for values firmware leaves as placeholders: the documented list
 // ("To Be Filled By O.E.M.", "Default string", "System Serial Number",
@@ -61,5 +76,10 @@ bool IsPlaceholderUuid(std::string_view Uuid);
 // component, in the order uuid, system-serial, baseboard-serial, chassis-serial;
 // lower-case hex. Empty when none is usable.
 std::optional<std::string> MachineIdOf(const std::vector<TComponent>& Components);
+
+// The machine ID of a virtual machine: SHA-256 of "nimra-machine-id/virtual/1\n",
+// "uuid=UUID\n" and, when usable, "system-serial=SERIAL\n"; lower-case hex.
+// Empty when the UUID is not usable.
+std::optional<std::string> VirtualMachineIdOf(const std::vector<TComponent>& Components);
 
 }  // namespace usmbios::identity

@@ -32,6 +32,9 @@ void WriteIdentity(const usmbios::identity::TIdentity& Id, bool Json, TOutputSin
         JsonOptional(json, Id.MachineId ? std::nullopt : std::optional(Id.NoMachineIdReason));
         json.Break("\n  ").Key("virtualMachine");
         JsonOptional(json, Id.VirtualMachine);
+        json.Break("\n  ").Key("kind").String(Id.Kind());
+        json.Break("\n  ").Key("cloneRisk");
+        JsonOptional(json, Id.CloneRisk);
         json.Break("\n  ").Key("components").BeginArray();
         for (const TComponent& c : Id.Components) {
             json.Break("\n    ").BeginObject().Key("name").String(c.Name).Key("value");
@@ -55,6 +58,9 @@ void WriteIdentity(const usmbios::identity::TIdentity& Id, bool Json, TOutputSin
     out += "\nVirtual machine: ";
     if (Id.VirtualMachine) out += *Id.VirtualMachine;
     else out += "none detected";
+    out += "\nKind: ";
+    out += Id.Kind();
+    if (Id.CloneRisk) out += "\nClone risk: " + *Id.CloneRisk;
     out += "\n\nComponents (* the machine ID is computed over these):\n";
     for (const TComponent& c : Id.Components) {
         out += c.Stable ? "  * " : "    ";

@@ -16,6 +16,7 @@ namespace {
 using usmbios::identity::IdentityOf;
 using usmbios::identity::IsPlaceholder;
 using usmbios::identity::TIdentity;
+using usmbios::identity::TIdentityOptions;
 using usmbios::identity::TVerdict;
 
 const usmbios::identity::TComponent& Component(const TIdentity& Id, const std::string& Name) {
@@ -83,12 +84,118 @@ TEST(Identity, NoMachineIdWithoutStableComponents) {
     EXPECT_EQ(Component(empty, "system uuid").Verdict, TVerdict::Absent);
 }
 
-TEST(Identity, VirtualMachineSerialsAreSharedByClones) {
-    const TIdentity id = IdentityOf(IdentityTable(kUuid, "VMware-42 1a", "B1", "C1", "VMware, Inc."), 3, 0);
+// A virtual machine's ID is its UUID (and system serial), under a label of its
+// own; asked for physical machines only, its values are shared by clones.
+TEST(Identity, VirtualMachineIdFromUuidAndSerial) {
+    const Bytes table = IdentityTable(kUuid, "VMware-42 1a", "B1", "C1", "VMware, Inc.");
+    const TIdentity id = IdentityOf(table, 3, 0);
     EXPECT_EQ(id.VirtualMachine, "VMware");
-    EXPECT_EQ(Component(id, "system uuid").Verdict, TVerdict::SharedByClones);
-    EXPECT_EQ(Component(id, "chassis serial number").Verdict, TVerdict::SharedByClones);
-    EXPECT_FALSE(id.MachineId);
+    EXPECT_EQ(id.Kind(), "virtual");
+    EXPECT_TRUE(id.CloneRisk);
+    EXPECT_EQ(Component(id, "system uuid").Verdict, TVerdict::Usable);
+    EXPECT_FALSE(Component(id, "chassis serial number").Stable);
+    ASSERT_TRUE(id.MachineId);
+    // Board and chassis serials are the hypervisor's: they do not count.
+    EXPECT_EQ(IdentityOf(IdentityTable(kUuid, "VMware-42 1a", "B2", "C2", "VMware, Inc."), 3, 0).MachineId,
+              id.MachineId);
+    EXPECT_NE(IdentityOf(IdentityTable(kUuid, "VMware-42 1b", "B1", "C1", "VMware, Inc."), 3, 0).MachineId,
+              id.MachineId);
+    // The same values on a physical machine give the physical form, not this one.
+    const Bytes lookalike = IdentityTable(kUuid, "Q-42", "None", "None", "Nimra Works");
+    EXPECT_NE(IdentityOf(lookalike, 3, 0).MachineId,
+              IdentityOf(IdentityTable(kUuid, "Q-42", "None", "None", "VMware, Inc."), 3, 0).MachineId);
+
+    // A placeholder UUID gives none, whatever the serial.
+    const TIdentity zero = IdentityOf(IdentityTable(Bytes(16, 0), "VMware-42 1a", "B1", "C1", "VMware, Inc."), 3, 0);
+    EXPECT_FALSE(zero.MachineId);
+    EXPECT_NE(zero.NoMachineIdReason.find("UUID"), std::string::npos);
+
+    const TIdentity physical = IdentityOf(table, 3, 0, {.PhysicalOnly = true});
+    EXPECT_EQ(Component(physical, "system uuid").Verdict, TVerdict::SharedByClones);
+    EXPECT_EQ(Component(physical, "chassis serial number").Verdict, TVerdict::SharedByClones);
+    EXPECT_FALSE(physical.MachineId);
+
+    EXPECT_EQ(IdentityOf(IdentityTable(kUuid, "S1", "B1", "C1"), 3, 0).Kind(), "physical");
+    EXPECT_FALSE(IdentityOf(IdentityTable(kUuid, "S1", "B1", "C1"), 3, 0).CloneRisk);
+}
+
+// Hypervisors and clouds named from the table's strings alone.
+TEST(Identity, CloudsAndHypervisors) {
+    struct TCase {
+        const char* Vendor;  // BIOS vendor
+        const char* BiosVersion;
+        const char* Manufacturer;  // system
+        const char* Product;
+        const char* AssetTag;  // chassis
+        const char* Expected;
+    };
+    const TCase cases[] = {
+        {"Xen", "4.11.amazon", "Xen", "HVM domU", "", "Amazon EC2"},
+        {"Amazon EC2", "1.0", "Amazon EC2", "m5.large", "Amazon EC2", "Amazon EC2"},
+        {"Google", "Google", "Google", "Google Compute Engine", "", "Google Compute Engine"},
+        {"American Megatrends Inc.", "090008", "Microsoft Corporation", "Virtual Machine",
+         "7783-7084-3265-9085-8269-3286-77", "Microsoft Azure"},
+        {"SeaBIOS", "1.0", "QEMU", "Standard PC (i440FX + PIIX, 1996)", "OracleCloud.com", "Oracle Cloud"},
+        {"SeaBIOS", "1.0", "Alibaba Cloud", "Alibaba Cloud ECS", "", "Alibaba Cloud"},
+        {"DigitalOcean", "20171212", "DigitalOcean", "Droplet", "", "DigitalOcean"},
+        {"SeaBIOS", "1.0", "Hetzner", "vServer", "", "Hetzner Cloud"},
+        {"SeaBIOS", "1.0", "OpenStack Foundation", "OpenStack Nova", "", "OpenStack"},
+        {"SeaBIOS", "1.0", "RDO", "OpenStack Compute", "", "OpenStack"},
+        {"innotek GmbH", "VirtualBox", "innotek GmbH", "VirtualBox", "", "VirtualBox"},
+        {"Parallels Software International Inc.", "1.0", "Parallels Software International Inc.",
+         "Parallels Virtual Platform", "", "Parallels"},
+        {"Nimra", "1.0", "Nimra Works", "Model 7", "Asset 9", nullptr},
+    };
+    for (const TCase& k : cases) {
+        SCOPED_TRACE(k.Product);
+        Structure bios{0, 0x10, Body(18), {k.Vendor, k.BiosVersion, "01/01/2020"}};
+        bios.Body[0] = 1; bios.Body[1] = 2; bios.Body[4] = 3;
+        Structure system{1, 0x100, Body(27), {k.Manufacturer, k.Product, "1.0", "S-1"}};
+        system.Body[0] = 1; system.Body[1] = 2; system.Body[2] = 3; system.Body[3] = 4;
+        std::copy(kUuid.begin(), kUuid.end(), system.Body.begin() + 4);
+        Structure chassis{3, 0x300, Body(21), {"Maker", "1", "C-1", k.AssetTag}};
+        chassis.Body[0] = 1; chassis.Body[1] = 3; chassis.Body[2] = 2; chassis.Body[3] = 3;
+        chassis.Body[4] = *k.AssetTag ? 4 : 0;
+        const TIdentity id = IdentityOf(Table({bios, system, chassis}), 3, 0);
+        EXPECT_EQ(id.VirtualMachine.value_or("-"), k.Expected ? k.Expected : "-");
+        EXPECT_EQ(id.MachineId.has_value(), true);
+    }
+}
+
+// The machine IDs of the physical fixtures as issued before virtual machines
+// had one: they must never change.
+TEST(Identity, PhysicalMachineIdsStay) {
+    const std::map<std::string, std::string> issued = {
+        {"aaeon-up-cht01", "422ee50cc114c786c92e5ad2cd5cd1f579806aeff22f6b25c015f81e346c5fea"},
+        {"asus-ux305la", "ecd5e1752ac05b217bcd6d78a37b37a81afeec16dde07fbdebd0a1e8b37b4823"},
+        {"beelink-eq12", "1a78f20d1eab243d76fcdcc4c3759337b54991fc91a00e4e5309605759a6c69c"},
+        {"dell-latitude-d610", "0cc6e72dcde8ec70e88a450226646e76329622ded91430cd29d688830eb492b2"},
+        {"dell-poweredge-1300", "7d8c905580582fdd2152e43823a98f9b0803a32aeaafe603726a07174d09999c"},
+        {"dell-poweredge-8450", "277944f13a248d5af16bd3297639f6fdd1a2b72cfb1148d78919a0ac2af1e1d1"},
+        {"dell-xps13-9365", "0db0c4bddbfbfce04427e2d8501be8056bbd9ac460aeb6da4f937170ec594a2f"},
+        {"gigabyte-x399-aorus-xtreme", "5ad8e9326c05bd663d191da26f93a8b183fad6e1326154d394dfc2e17e91cd46"},
+        {"hp-compaq-6005-pro-sff", "71a45b5cc33e3373aea09830fbf34e2574e88d3e6f76230e9beb93f56f257477"},
+        {"hp-proliant-dl380p-gen8", "a2338180497641fea1b0ea924fa73ecc67d33397b5eb08ea0527e570805bf335"},
+        {"ibm-x3950-m2", "af0b475914e41401cc747d0d9fe502bcc51a97980efb6f722917ae541af7db4a"},
+        {"lenovo-thinkpad-t480", "7b07b187a6b6404c84d815bb38da174df88be13857409c6b3376c2fa3f5900f6"},
+        {"lenovo-thinkpad-t61p", "c17d425510f36625ce374db3d13af6497fc7390f15fdb9e3fbd498c37cb824bf"},
+        {"msi-ms7816-h87-g43", ""},  // every stable value is a placeholder
+        {"supermicro-x9drw", "c129283833689d173788b0723842325f6be1afb7d77fb6bbe54ff4a29c8bf06b"},
+        {"surface-laptop-3", "5c74cd8d28fdf5da2e1e928c2fee3d4910fb04b37e82de2ff324f0c859a5b150"},
+        {"toshiba-satellite-pro-l70", "7ce3c4afb098dcf1b3d97bb6031fb38c2e479843c13edf9f101d15452e341586"},
+    };
+    for (const std::string& name : FixtureNames()) {
+        SCOPED_TRACE(name);
+        const Fixture f = LoadFixture(name);
+        const TIdentity id = IdentityOf(f.Table, f.Header.SMBIOSMajorVersion, f.Header.SMBIOSMinorVersion);
+        const auto it = issued.find(name);
+        if (it == issued.end()) {
+            EXPECT_EQ(id.Kind(), "virtual");
+            continue;
+        }
+        EXPECT_EQ(id.Kind(), "physical");
+        EXPECT_EQ(id.MachineId.value_or(""), it->second);
+    }
 }
 
 // Every real table: the UUID is the one the other decoder prints, the virtual
@@ -109,6 +216,15 @@ TEST(Identity, Fixtures) {
         const auto vm = machines.find(name);
         EXPECT_EQ(id.VirtualMachine.value_or(""), vm == machines.end() ? "" : vm->second);
         EXPECT_TRUE(id.MachineId.has_value() != !id.NoMachineIdReason.empty());
+        // A virtual machine has an ID unless its UUID is a placeholder; asked
+        // for physical machines only, none.
+        if (vm != machines.end()) {
+            EXPECT_EQ(id.MachineId.has_value(), id.Uuid.has_value());
+            EXPECT_TRUE(id.CloneRisk);
+            const TIdentityOptions physicalOnly{.PhysicalOnly = true};
+            EXPECT_FALSE(IdentityOf(f.Table, f.Header.SMBIOSMajorVersion, f.Header.SMBIOSMinorVersion, physicalOnly)
+                             .MachineId);
+        }
     }
 }
 

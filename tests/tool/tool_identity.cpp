@@ -33,8 +33,13 @@ TEST(ToolIdentity, JsonOfEveryFixture) {
 TEST(ToolIdentity, TextNamesTheVirtualMachine) {
     const TRun run = RunTool({"--file", FixtureTable("vmware-vm-128cpu"), "--identity"});
     ASSERT_EQ(run.Status, 0) << run.Err;
-    EXPECT_NE(run.Out.find("Virtual machine: VMware\n"), std::string::npos) << run.Out;
-    EXPECT_NE(run.Out.find("Machine ID: none ("), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("Virtual machine: VMware\nKind: virtual\nClone risk: "), std::string::npos) << run.Out;
+    EXPECT_EQ(run.Out.rfind("Machine ID: 546e5f1f0f12f0df59ed21bd490491282cbe4974554503cfee8e0a941cbc1688\n", 0), 0u)
+        << run.Out;
+    const TRun physical = RunTool({"--file", FixtureTable("vmware-vm-128cpu"), "--identity", "--physical-only"});
+    ASSERT_EQ(physical.Status, 0) << physical.Err;
+    EXPECT_EQ(physical.Out.rfind("Machine ID: none (", 0), 0u) << physical.Out;
+    EXPECT_EQ(RunTool({"--file", FixtureTable("vmware-vm-128cpu"), "--physical-only"}).Status, 1);
 }
 
 TEST(ToolDiff, StatusAndPieces) {

@@ -50,7 +50,7 @@ constexpr TStringKeyword kStringKeywords[] = {
 
 enum class TId : uint8_t {
     DevMem, Help, Quiet, String, Type, Handle, Dump, DumpBin, FromDump, NoSysfs, OemString, Version,
-    File, Image, Sample, List, Hash, Json, Save, Classes, Identity, Diff,
+    File, Image, Sample, List, Hash, Json, Save, Classes, Identity, PhysicalOnly, Diff,
 };
 
 struct TOptionRow {
@@ -83,6 +83,7 @@ constexpr TOptionRow kOptions[] = {
     {"save", 0, true, TId::Save},
     {"classes", 0, false, TId::Classes},
     {"identity", 0, false, TId::Identity},
+    {"physical-only", 0, false, TId::PhysicalOnly},
     {"diff", 0, true, TId::Diff},  // OLD; NEW is the next argument
 };
 
@@ -219,6 +220,7 @@ struct TParser {
             case TId::Hash: Mode(TMode::Hash); break;
             case TId::Classes: Mode(TMode::Classes); break;
             case TId::Identity: Mode(TMode::Identity); break;
+            case TId::PhysicalOnly: o.PhysicalOnly = true; break;
             case TId::Diff:
                 if (Value.empty()) throw TUsageError("--diff needs two file names, OLD and NEW");
                 Mode(TMode::Diff);
@@ -322,6 +324,7 @@ TOptions ParseOptions(const std::vector<std::string>& Args) {
     if (o.Mode == TMode::Diff && o.DiffNew.empty()) throw TUsageError("--diff needs two file names, OLD and NEW");
     if (o.Mode == TMode::Diff && (p.sourceGiven || o.Save))
         throw TUsageError("--diff reads its two files itself; give no source and no --save");
+    if (o.PhysicalOnly && o.Mode != TMode::Identity) throw TUsageError("--physical-only goes with --identity");
     if (p.exclusive > 1) throw TUsageError("Options --string, --type, --handle and --dump-bin are mutually exclusive");
     if (o.ModeGiven && (o.Mode == TMode::Hash) && (o.Types || o.Handle))
         throw TUsageError("--type and --handle do not apply to --hash");

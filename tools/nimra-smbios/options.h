@@ -53,6 +53,7 @@ struct TOptions {
     bool Quiet = false;
     bool RawDump = false;  // -u
     bool NoSysfs = false;  // --no-sysfs: this machine's table searched in /dev/mem
+    bool PhysicalOnly = false;  // --physical-only: no machine ID for a virtual machine
     std::optional<TTypeFilter> Types;
     std::optional<uint16_t> Handle;
     std::string StringKeyword;   // -s, lower case

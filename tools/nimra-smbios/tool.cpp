@@ -62,6 +62,7 @@ constexpr std::string_view kHelp =
     "  --hash               the 133-byte fingerprint as hex and the processor ID\n"
     "  --identity           the machine ID, UUID, virtual machine and each identifying\n"
     "                       component with whether it can identify the machine\n"
+    "      --physical-only  with --identity: no machine ID for a virtual machine\n"
     "  --diff OLD NEW       what changed between two dump files: structures added,\n"
     "                       removed and changed, fingerprint pieces, machine ID\n"
     "  --json               the same output as one JSON document\n"
@@ -220,8 +221,11 @@ int RunChecked(const std::vector<std::string>& Args, TOutputSink& Out, std::ostr
         const TDmiTable table = SourceOf(o);
         RequireTable(table);
         if (!DmidecodeForm(o)) Save(o, table);
-        r::WriteIdentity(usmbios::identity::IdentityOf(table.Table.Bytes, table.Table.Major, table.Table.Minor), o.Json,
-                      Out);
+        usmbios::identity::TIdentityOptions options;
+        options.PhysicalOnly = o.PhysicalOnly;
+        r::WriteIdentity(
+            usmbios::identity::IdentityOf(table.Table.Bytes, table.Table.Major, table.Table.Minor, options), o.Json,
+            Out);
         return 0;
     }
     const bool classic = o.Mode == TMode::List || o.Mode == TMode::Hash || o.Mode == TMode::Classes ||
