@@ -120,10 +120,11 @@
  * nimra_last_error gives the failure's message. */
 enum nimra_status {
     NIMRA_STATUS_OK = 0,
-    NIMRA_STATUS_STRUCTURE_MISSING = 1, /* a needed structure is absent (no processor,
-                                           on-board devices, OEM strings or memory
-                                           device structure) */
-    NIMRA_STATUS_CACHE_NOT_LINKED = 2,  /* processor 0 has no linked L1 or L2 cache */
+    NIMRA_STATUS_STRUCTURE_MISSING = 1, /* a needed structure is absent (no processor
+                                           structure for nimra_processor_id) */
+    NIMRA_STATUS_CACHE_NOT_LINKED = 2,  /* processor 0 has no linked L1 or L2 cache
+                                           (the fingerprint exports now give
+                                           NIMRA_STATUS_FINGERPRINT_INCOMPLETE) */
     NIMRA_STATUS_FILE_OPEN_FAILED = 3,  /* a file cannot be opened (on Linux also the
                                            kernel's table files of this machine) */
     NIMRA_STATUS_TABLE_NOT_FOUND = 4,   /* no SMBIOS table: not a dump form, or no
@@ -138,8 +139,12 @@ enum nimra_status {
     NIMRA_STATUS_READ_FAILED = 9,       /* a file ends before its table does */
     NIMRA_STATUS_OTHER_ERROR = 10,      /* any other failure, a structured exception
                                            inside the library included */
-    NIMRA_STATUS_NO_MACHINE_ID = 11     /* no stable component of the table is usable
+    NIMRA_STATUS_NO_MACHINE_ID = 11,    /* no stable component of the table is usable
                                            (nimra_machine_id); the last error says why */
+    NIMRA_STATUS_FINGERPRINT_INCOMPLETE = 12 /* the table lacks a structure or cache
+                                           link the fingerprint needs; the last error
+                                           names it ("no OEM strings structure (type
+                                           11): the fingerprint needs one; ...") */
 };
 
 /* Length of the fingerprint in bytes. */

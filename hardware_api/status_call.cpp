@@ -29,6 +29,8 @@ void TouchLastError() noexcept {
 int32_t StatusOfCurrentException() noexcept {
     try {
         throw;
+    } catch (const nimra_hardware::EFingerprintIncomplete& e) {
+        return Fail(NIMRA_STATUS_FINGERPRINT_INCOMPLETE, e.what());
     } catch (const nimra_hardware::ECacheNotLinked& e) {
         return Fail(NIMRA_STATUS_CACHE_NOT_LINKED, e.what());
     } catch (const usmbios::EIndexOutOfRangeError& e) {

@@ -33,7 +33,7 @@ extern "C" int32_t NIMRA_STDCALL nimra_fingerprint(uint8_t* buffer, int32_t size
     return StatusCall([&] {
         CheckBuffer(buffer, size);
         const TComForCall com;
-        PutBytes(nimra_hardware::Fingerprint(usmbios::TSMBios(true)), buffer, size, length);
+        PutBytes(nimra_hardware::ExplainedFingerprint(usmbios::TSMBios(true)), buffer, size, length);
     });
 }
 
@@ -41,7 +41,7 @@ extern "C" int32_t NIMRA_STDCALL nimra_fingerprint_from_file(const char* path, u
                                                              int32_t size, int32_t* length) {
     return StatusCall([&] {
         CheckBuffer(buffer, size);
-        PutBytes(nimra_hardware::Fingerprint(*ReaderOfFile(path)), buffer, size, length);
+        PutBytes(nimra_hardware::ExplainedFingerprint(*ReaderOfFile(path)), buffer, size, length);
     });
 }
 

@@ -93,6 +93,29 @@ std::vector<TFingerprintPiece> FingerprintPieces(const usmbios::TSMBios& reader)
     return pieces;
 }
 
+std::string MissingFingerprintPiece(const usmbios::TSMBios& reader) {
+    constexpr const char* kNeeds = ": the fingerprint needs one";
+    if (reader.ProcessorInfo().empty()) return std::string("no processor structure (type 4)") + kNeeds;
+    if (reader.OnBoardSystemInfo().empty())
+        return std::string("no on-board devices structure (type 10)") + kNeeds +
+               " (newer firmware lists on-board devices in type 41 structures instead)";
+    if (reader.MemoryDeviceInfo().empty()) return std::string("no memory device structure (type 17)") + kNeeds;
+    const auto* processor = reader.ProcessorInfo().at(0);
+    if (!processor->L1Chache)
+        return std::string("processor structure 0 links no level-1 cache structure (type 7)") + kNeeds;
+    if (!processor->L2Chache)
+        return std::string("processor structure 0 links no level-2 cache structure (type 7)") + kNeeds;
+    if (reader.OEMStringsInfo().empty()) return std::string("no OEM strings structure (type 11)") + kNeeds;
+    return {};
+}
+
+std::vector<uint8_t> ExplainedFingerprint(const usmbios::TSMBios& reader) {
+    const std::string missing = MissingFingerprintPiece(reader);
+    if (!missing.empty())
+        throw EFingerprintIncomplete(missing + "; the machine ID identifies a machine without it");
+    return Fingerprint(reader);
+}
+
 std::vector<uint8_t> Fingerprint(const usmbios::TSMBios& reader) {
     std::vector<uint8_t> sequence;
     sequence.reserve(kFingerprintBytes);

@@ -37,6 +37,22 @@ public:
 // strings list after the first four pieces.
 std::vector<uint8_t> Fingerprint(const usmbios::TSMBios& Reader);
 
+// The table lacks a piece the fingerprint needs; the message names it, as
+// MissingFingerprintPiece gives it.
+class EFingerprintIncomplete : public usmbios::ESMBiosError {
+public:
+    using ESMBiosError::ESMBiosError;
+};
+
+// Why Fingerprint(Reader) fails, naming the structure or cache link that is
+// missing ("no OEM strings structure (type 11): the fingerprint needs one");
+// empty when it succeeds. Checked in the order Fingerprint checks them.
+std::string MissingFingerprintPiece(const usmbios::TSMBios& Reader);
+
+// Fingerprint(Reader), or EFingerprintIncomplete naming the missing piece: for
+// the status exports and the tool. The fixed exports keep Fingerprint's errors.
+std::vector<uint8_t> ExplainedFingerprint(const usmbios::TSMBios& Reader);
+
 // One of the six pieces: where it was cut and its bytes.
 struct TFingerprintPiece {
     const char* Name;       // "processor", "level-1 cache", "level-2 cache", "on-board devices",

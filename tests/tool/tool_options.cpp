@@ -107,9 +107,11 @@ TEST(ToolOptions, ErrorsAreOneLineWithStatusOne) {
         {{"--file", scratch.File("absent.rsmb")}, "Cannot open file \""},
         {{"--file", readme}, "\"" + readme + "\" is no dump file, dmidecode dump or kernel DMI table"},
         {{"--image", readme}, "SMBIOS information not found in file " + readme},
-        {{"--file", FixtureTable("qemu-kvm-2007"), "--hash"}, "Index out of range: index 0, count 0"},
+        {{"--file", FixtureTable("qemu-kvm-2007"), "--hash"},
+         "no on-board devices structure (type 10): the fingerprint needs one"},
         {{"--file", FixtureTable("hyperv-vm"), "--hash"},
-         "Processor structure 0 has no linked level-1 cache structure"},
+         "processor structure 0 links no level-1 cache structure (type 7): the fingerprint needs one; the machine "
+         "ID identifies a machine without it"},
         {{"--sample", "--save", scratch.File("no-such-folder/x.dump")}, "Cannot create file \""},
     };
     for (const auto& c : cases) {
@@ -235,19 +237,27 @@ TEST(ToolOptions, HashMatchesTheBlockPieces) {
         };
         const int32_t cpu = first(4), onBoard = first(10), oem = first(11), memory = first(17);
         const TRun run = RunTool({"--file", FixtureTable(name), "--hash", "--json"});
-        if (cpu < 0 || onBoard < 0 || memory < 0) {
-            EXPECT_EQ(run.Err, "nimra-smbios: Index out of range: index 0, count 0\n");
+        const char* missing = cpu < 0 ? "no processor structure (type 4)"
+                              : onBoard < 0 ? "no on-board devices structure (type 10)"
+                              : memory < 0 ? "no memory device structure (type 17)"
+                                           : nullptr;
+        if (missing) {
+            EXPECT_EQ(run.Err.rfind(std::string("nimra-smbios: ") + missing + ": the fingerprint needs one", 0), 0u)
+                << run.Err;
             continue;
         }
         const uint16_t l1Handle = block[cpu + 0x1A] | block[cpu + 0x1B] << 8;
         const uint16_t l2Handle = block[cpu + 0x1C] | block[cpu + 0x1D] << 8;
         const int32_t l1 = cacheByHandle(l1Handle), l2 = cacheByHandle(l2Handle);
         if (l1 < 0 || l2 < 0) {
-            EXPECT_NE(run.Err.find("has no linked level-"), std::string::npos) << run.Err;
+            EXPECT_NE(run.Err.find(l1 < 0 ? "links no level-1 cache" : "links no level-2 cache"), std::string::npos)
+                << run.Err;
             continue;
         }
         if (oem < 0) {
-            EXPECT_EQ(run.Err, "nimra-smbios: Index out of range: index 0, count 0\n");
+            EXPECT_EQ(run.Err.rfind("nimra-smbios: no OEM strings structure (type 11): the fingerprint needs one", 0),
+                      0u)
+                << run.Err;
             continue;
         }
         std::string hex;
@@ -290,9 +300,11 @@ TEST(ToolOptions, HashOfBuiltTables) {
     const TCase cases[] = {
         {"complete", nimra_test::Table({l1, l2, {4, 0x0400, cpu, {"CPU"}}, onBoard, oem, memory}), ""},
         {"no OEM strings", nimra_test::Table({l1, l2, {4, 0x0400, cpu, {"CPU"}}, onBoard, memory}),
-         "nimra-smbios: Index out of range: index 0, count 0\n"},
+         "nimra-smbios: no OEM strings structure (type 11): the fingerprint needs one; the machine ID identifies a "
+         "machine without it\n"},
         {"no L2 link", nimra_test::Table({l1, l2, {4, 0x0400, noL2, {"CPU"}}, onBoard, oem, memory}),
-         "nimra-smbios: Processor structure 0 has no linked level-2 cache structure\n"},
+         "nimra-smbios: processor structure 0 links no level-2 cache structure (type 7): the fingerprint needs one; "
+         "the machine ID identifies a machine without it\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

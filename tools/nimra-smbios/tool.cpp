@@ -249,7 +249,7 @@ int RunChecked(const std::vector<std::string>& Args, TOutputSink& Out, std::ostr
     const TTypeFilter types = o.Types ? *o.Types : TTypeFilter().set();
     if (o.Mode == TMode::Hash) {
         r::THashResult hash;
-        hash.Fingerprint = nimra_hardware::Fingerprint(reader);
+        hash.Fingerprint = nimra_hardware::ExplainedFingerprint(reader);
         hash.ProcessorID = nimra_hardware::ProcessorID(reader);
         if (o.Json) r::RenderHashJson(Out, summary, hash);
         else r::RenderHashText(Out, hash);

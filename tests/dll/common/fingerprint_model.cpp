@@ -93,4 +93,19 @@ TFixtureTable ReadFixtureTable(const std::string& Path) {
     return f;
 }
 
+std::string MissingPieceMessage(const std::string& Missing) {
+    const std::pair<const char*, const char*> kNamed[] = {
+        {"processor", "no processor structure (type 4): the fingerprint needs one"},
+        {"on-board", "no on-board devices structure (type 10): the fingerprint needs one (newer firmware lists "
+                     "on-board devices in type 41 structures instead)"},
+        {"memory", "no memory device structure (type 17): the fingerprint needs one"},
+        {"L1", "processor structure 0 links no level-1 cache structure (type 7): the fingerprint needs one"},
+        {"L2", "processor structure 0 links no level-2 cache structure (type 7): the fingerprint needs one"},
+        {"oem", "no OEM strings structure (type 11): the fingerprint needs one"},
+    };
+    for (const auto& [key, text] : kNamed)
+        if (Missing == key) return std::string(text) + "; the machine ID identifies a machine without it";
+    return "<nothing missing>";
+}
+
 }  // namespace nimra_dll_test

@@ -32,6 +32,10 @@ struct TExpected {
 };
 TExpected ExpectedFingerprint(const Bytes& Table);
 
+// The last error of the status exports for a fingerprint whose piece Missing
+// (as TExpected names it) is absent.
+std::string MissingPieceMessage(const std::string& Missing);
+
 // A .rsmb fixture: 8 header bytes (version in bytes 1 and 2), then the table.
 struct TFixtureTable {
     uint8_t Major = 0, Minor = 0;

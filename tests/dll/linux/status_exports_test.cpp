@@ -118,6 +118,11 @@ TEST(StatusExports, FixturesInEveryDumpFormGiveGetHashBytes) {
         const uint8_t major = fixture.Header.SMBIOSMajorVersion, minor = fixture.Header.SMBIOSMinorVersion;
         TMachine machine(fixture.Table, major, minor);
         const TFixedOutcome fixed = FixedFingerprint();
+        // The status exports name the missing piece under a status of their own.
+        const std::string missing = nimra_dll_test::ExpectedFingerprint(fixture.Table).Missing;
+        EXPECT_EQ(missing.empty(), fixed.Status == NIMRA_STATUS_OK) << missing;
+        const int32_t expectedStatus =
+            fixed.Status == NIMRA_STATUS_OK ? NIMRA_STATUS_OK : NIMRA_STATUS_FINGERPRINT_INCOMPLETE;
         int64_t cpu = 0;
         const bool hasCpu = nimra_processor_id(&cpu) == NIMRA_STATUS_OK;
         if (hasCpu) {
@@ -126,7 +131,7 @@ TEST(StatusExports, FixturesInEveryDumpFormGiveGetHashBytes) {
 
         uint8_t local[133] = {};
         int32_t localLength = 0;
-        EXPECT_EQ(nimra_fingerprint(local, sizeof local, &localLength), fixed.Status);
+        EXPECT_EQ(nimra_fingerprint(local, sizeof local, &localLength), expectedStatus);
         if (fixed.Status == NIMRA_STATUS_OK) {
             EXPECT_EQ(Bytes(local, local + 133), fixed.Fingerprint);
         }
@@ -150,7 +155,7 @@ TEST(StatusExports, FixturesInEveryDumpFormGiveGetHashBytes) {
                 EXPECT_NE(LastError().find("is no dump file"), std::string::npos) << LastError();
                 continue;
             }
-            ASSERT_EQ(status, fixed.Status) << LastError();
+            ASSERT_EQ(status, expectedStatus) << LastError();
             if (status == NIMRA_STATUS_OK) {
                 EXPECT_EQ(length, 133);
                 EXPECT_EQ(Bytes(buffer, buffer + 133), fixed.Fingerprint);
@@ -159,7 +164,7 @@ TEST(StatusExports, FixturesInEveryDumpFormGiveGetHashBytes) {
             } else {
                 EXPECT_EQ(length, -1);
                 EXPECT_EQ(Bytes(buffer, buffer + 140), Bytes(140, 0xEE));
-                EXPECT_EQ(LastError(), fixed.Message);
+                EXPECT_EQ(LastError(), nimra_dll_test::MissingPieceMessage(missing));
             }
             int64_t id = 0;
             if (hasCpu) {
@@ -197,9 +202,9 @@ TEST(StatusExports, EachFailureKind) {
              d.insert(d.end(), t.begin(), t.end());
              return d;
          }()),
-         NIMRA_STATUS_STRUCTURE_MISSING, "Index out of range: index 0, count 0"},
-        {"no linked L2 cache", write("DMI", Table(Complete(true, 0))), NIMRA_STATUS_CACHE_NOT_LINKED,
-         "Processor structure 0 has no linked level-2 cache structure"},
+         NIMRA_STATUS_FINGERPRINT_INCOMPLETE, nimra_dll_test::MissingPieceMessage("oem")},
+        {"no linked L2 cache", write("DMI", Table(Complete(true, 0))), NIMRA_STATUS_FINGERPRINT_INCOMPLETE,
+         nimra_dll_test::MissingPieceMessage("L2")},
         {"absent file", Utf8(folder.Path() / "absent.dump"), NIMRA_STATUS_FILE_OPEN_FAILED, "Cannot open file \""},
         {"a text file", write("notes.txt", Bytes(std::begin("just some text\n"), std::end("just some text\n"))),
          NIMRA_STATUS_TABLE_NOT_FOUND, "\"" + Utf8(folder.Path() / "notes.txt") + "\" is no dump file"},
@@ -220,7 +225,7 @@ TEST(StatusExports, EachFailureKind) {
         EXPECT_EQ(Bytes(buffer, buffer + 133), Bytes(133, 0xEE));
         int64_t id = 77;
         const int32_t idStatus = nimra_processor_id_from_file(c.Path.c_str(), &id);
-        if (c.Status == NIMRA_STATUS_STRUCTURE_MISSING || c.Status == NIMRA_STATUS_CACHE_NOT_LINKED) {
+        if (c.Status == NIMRA_STATUS_FINGERPRINT_INCOMPLETE) {
             EXPECT_EQ(idStatus, NIMRA_STATUS_OK);  // the processor is there
         } else {
             EXPECT_EQ(idStatus, c.Status);

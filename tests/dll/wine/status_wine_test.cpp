@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/dump_forms.h"
+#include "common/fingerprint_model.h"
 #include "hardware_api/hardware_api.h"
 #include "seh_guard.h"
 #include "smbios/describe/walk.h"
@@ -103,10 +104,6 @@ private:
     HMODULE FModule;
 };
 
-int32_t StatusOfKind(ULONG_PTR Kind) {
-    return Kind == NIMRA_ERROR_MISSING_CACHE ? NIMRA_STATUS_CACHE_NOT_LINKED : NIMRA_STATUS_STRUCTURE_MISSING;
-}
-
 }  // namespace
 
 TEST(DllStatusExports, FoundByNameAndOrdinalUndecorated) {
@@ -136,7 +133,10 @@ TEST(DllStatusExports, FixturesInEveryDumpFormGiveGetHashBytes) {
         Bytes expected;
         TCaught caught{};
         const bool fingerprinted = dll.GetHash(expected, caught);
-        const int32_t expectedStatus = fingerprinted ? NIMRA_STATUS_OK : StatusOfKind(caught.Arguments[1]);
+        // The status exports name the missing piece under a status of their own.
+        const std::string missing = nimra_dll_test::ExpectedFingerprint(fixture.Table).Missing;
+        EXPECT_EQ(missing.empty(), fingerprinted) << missing;
+        const int32_t expectedStatus = fingerprinted ? NIMRA_STATUS_OK : NIMRA_STATUS_FINGERPRINT_INCOMPLETE;
         uint8_t local[133] = {};
         EXPECT_EQ(dll.Fingerprint(local, sizeof local, nullptr), expectedStatus);
         if (fingerprinted) EXPECT_EQ(Bytes(local, local + 133), expected);
@@ -170,7 +170,7 @@ TEST(DllStatusExports, FixturesInEveryDumpFormGiveGetHashBytes) {
                 ++compared;
             } else {
                 EXPECT_EQ(length, -1);
-                EXPECT_EQ(dll.LastError(), caught.Message);
+                EXPECT_EQ(dll.LastError(), nimra_dll_test::MissingPieceMessage(missing));
             }
             int64_t id = 0;
             if (hasCpu) {
