@@ -4,6 +4,7 @@
 #include <iterator>
 #include <limits>
 
+#include "base/digits.h"
 #include "base/structure_types.h"
 #include "smbios/catalog/uuid.h"
 
@@ -36,11 +37,7 @@ void SetSize(TField& Field, uint64_t Value, unsigned Shift) {
     Field.Kind = TFieldKind::Size;
 }
 
-std::string HexText(uint64_t Value, int Digits) {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "0x%0*llX", Digits, static_cast<unsigned long long>(Value));
-    return buf;
-}
+std::string HexText(uint64_t Value, int Digits) { return digits::HexText(Value, Digits); }
 
 std::string PrintableText(std::string_view Bytes) {
     std::string s(Bytes);
@@ -51,17 +48,7 @@ std::string PrintableText(std::string_view Bytes) {
     return s;
 }
 
-std::string HexBytes(std::span<const uint8_t> Bytes) {
-    static constexpr char Digits[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(Bytes.size() * 3);
-    for (const uint8_t b : Bytes) {
-        if (!out.empty()) out += ' ';
-        out += Digits[b >> 4];
-        out += Digits[b & 0xF];
-    }
-    return out;
-}
+std::string HexBytes(std::span<const uint8_t> Bytes) { return digits::HexBytes(Bytes); }
 
 std::string UuidText(std::span<const uint8_t, 16> Bytes, bool LittleEndianFields) {
     bool allOnes = true, allZero = true;

@@ -1,10 +1,10 @@
 #include "smbios/identity/difference.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <span>
 
+#include "base/digits.h"
 #include "smbios/describe/reader_table.h"
 #include "smbios/identity/fingerprint.h"
 #include "smbios/identity/identity.h"
@@ -54,11 +54,7 @@ TTable Describe(const usmbios::TSMBios& Reader) {
     return t;
 }
 
-std::string HandleText(uint16_t Handle) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%04X", Handle);
-    return text;
-}
+std::string HandleText(uint16_t Handle) { return usmbios::digits::HexText(Handle, 4); }
 
 std::string Label(const TEntry& E) {
     std::string label = E.S.Name() + " " + std::to_string(E.Ordinal);

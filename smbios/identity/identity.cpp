@@ -4,8 +4,8 @@
 #include "smbios/identity/identity.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "base/digits.h"
 #include "base/sha256.h"
 #include "smbios/catalog/uuid.h"
 #include "smbios/describe/rows.h"
@@ -35,15 +35,6 @@ TComponent StringComponent(std::string Name, const TView* View, size_t Offset) {
     return c;
 }
 
-std::string HexBytes(std::span<const uint8_t> Bytes) {
-    std::string out;
-    char hex[4];
-    for (uint8_t b : Bytes) {
-        std::snprintf(hex, sizeof hex, out.empty() ? "%02X" : " %02X", b);
-        out += hex;
-    }
-    return out;
-}
 
 bool AllBytes(std::span<const uint8_t> Bytes, uint8_t Value) {
     for (uint8_t b : Bytes)
@@ -133,7 +124,7 @@ TIdentity IdentityOf(std::span<const uint8_t> Table, uint8_t Major, uint8_t Mino
             if (view.Has(kId, sizeof(TProcessorInfo::ProcessorID)) &&
                 (!view.Has(kStatus, 1) || view.U8(kStatus) & 0x40)) {
                 const auto bytes = view.Bytes(kId, sizeof(TProcessorInfo::ProcessorID));
-                p.Value = HexBytes(bytes);
+                p.Value = digits::HexBytes(bytes);
                 p.Verdict = AllBytes(bytes, 0) || AllBytes(bytes, 0xFF) ? TVerdict::Placeholder : TVerdict::Usable;
             }
             c.push_back(std::move(p));

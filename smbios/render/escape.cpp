@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "base/digits.h"
 #include "base/utf.h"
 
 namespace usmbios::render {
@@ -104,15 +105,8 @@ void AppendUnsigned(std::string& Out, uint64_t Value) {
 }
 
 void AppendHex(std::string& Out, uint64_t Value, int Digits) {
-    char buffer[16];
-    int n = 0;
-    do {
-        buffer[n++] = kHexDigits[Value & 15];
-        Value >>= 4;
-    } while (Value != 0 && n < 16);
-    while (n < Digits && n < 16) buffer[n++] = '0';
     Out += "0x";
-    while (n > 0) Out += buffer[--n];
+    digits::AppendHex(Out, Value, Digits);
 }
 
 void AppendReal(std::string& Out, double Value) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/digits.h"
 #include "base/errors.h"
 #include "base/utf.h"
 #include "smbios/describe/format.h"
@@ -122,11 +123,18 @@ bool WriteHeader(std::string_view Tool, const TTableSource& Table, bool Filtered
     return true;
 }
 
+// Bytes as lines of up to 16 hex pairs, each after Indent.
 void AppendHexLines(std::string& Out, std::span<const uint8_t> Bytes, std::string_view Indent) {
-    for (const std::string& line : d::HexLines(Bytes)) {
+    for (size_t at = 0; at < Bytes.size(); at += 16) {
+        const size_t n = std::min<size_t>(16, Bytes.size() - at);
         Out += Indent;
-        Out += line;
-        Out += '\n';
+        const size_t start = Out.size();
+        Out.resize(start + n * 3);
+        char* p = Out.data() + start;
+        for (size_t i = 0; i < n; ++i) {
+            p = digits::HexByte(p, Bytes[at + i]);
+            *p++ = i + 1 < n ? ' ' : '\n';
+        }
     }
 }
 
@@ -151,7 +159,13 @@ std::string Printable(std::span<const uint8_t> Bytes) {
 }
 
 void HandleLine(std::string& Out, uint16_t Handle, uint8_t Type, uint8_t Length) {
-    Out += Format("Handle 0x%04llX, DMI type %llu, %llu bytes\n", Handle, Type, Length);
+    Out += "Handle 0x";
+    digits::AppendHex(Out, Handle, 4);
+    Out += ", DMI type ";
+    digits::AppendDecimal(Out, Type);
+    Out += ", ";
+    digits::AppendDecimal(Out, Length);
+    Out += " bytes\n";
 }
 
 // -u: header and data as hex, then every string as hex and as text.
