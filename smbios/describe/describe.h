@@ -97,6 +97,11 @@ using table::TRawStructure;
 // structures.
 TStructure Describe(const TRawStructure& Structure, TContext& Context);
 
+// False when Describe gives a structure of this type only in the raw form
+// (Undescribed) whatever its bytes: no description of the type, or of the OEM
+// type for Context's vendor.
+bool HasDescription(uint8_t Type, const TContext& Context);
+
 // Bytes as lines of up to 16 upper-case hex pairs ("00 18 00 00"): the raw form
 // of an undescribed structure and of the -u dump.
 std::vector<std::string> HexLines(std::span<const uint8_t> Bytes);

@@ -189,6 +189,10 @@ void detail::NoteSystem(const TView& View, TContext& Context) {
     Context.Product = std::string(View.RawString(View.U8(USMBIOS_OFFSET(TSysInfo, ProductName))));
 }
 
+bool HasDescription(uint8_t Type, const TContext& Context) {
+    return (Type >= 128 ? FindOemEntry(Type, Context) : Registry().ByType[Type]) != nullptr;
+}
+
 TStructure Describe(const TRawStructure& Structure, TContext& Context) {
     TStructure out;
     out.Handle = Structure.Handle();

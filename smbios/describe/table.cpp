@@ -16,6 +16,11 @@ TStructure TTableDescriber::Describe(const TRawStructure& Structure) {
     return describe::Describe(Structure, FContext);
 }
 
+bool TTableDescriber::Describes(const TRawStructure& Structure) {
+    if (!FContext.SystemIdentified) IdentifySystem(FTable, FContext, FAnnouncedCount, FQuiet);
+    return Structure.Truncated || HasDescription(Structure.Type(), FContext);
+}
+
 std::optional<TStructure> TTableDescriber::Next() {
     const std::optional<TRawStructure> s = NextRaw();
     if (!s) return std::nullopt;

@@ -34,6 +34,10 @@ public:
     std::optional<TStructure> Next();
     // Describes a structure NextRaw gave, in order (the context follows it).
     TStructure Describe(const TRawStructure& Structure);
+    // False when Describe would give Structure only in the raw form whatever
+    // its bytes (see HasDescription), so a caller that drops those need not
+    // describe it.
+    bool Describes(const TRawStructure& Structure);
 
     // Structures walked so far.
     uint32_t Count() const { return FWalk.Health().Structures; }

@@ -215,6 +215,7 @@ public:
 
     std::optional<d::TRawStructure> Next() { return FDescriber.NextRaw(); }
     d::TStructure Describe(const d::TRawStructure& S) { return FDescriber.Describe(S); }
+    bool Describes(const d::TRawStructure& S) { return FDescriber.Describes(S); }
     const d::TTableHealth& Health() const { return FDescriber.Walk().Health(); }
 
 private:
@@ -297,6 +298,9 @@ bool WriteDescription(const TTableSource& Table, const TLayoutOptions& O, TOutpu
             if (s->LengthFixed && !O.Quiet)
                 notices.push_back("Invalid entry length (" + std::to_string(s->Length()) + "). Fixed up to " +
                                   std::to_string(s->Formatted.size()) + ".");
+        } else if (O.Quiet && !walk.Describes(*s)) {
+            // Quiet output drops the raw form unseen: nothing to describe.
+            continue;
         } else {
             d::TStructure described = walk.Describe(*s);
             // Quiet decoded output has no undescribed or additional-information
@@ -308,9 +312,11 @@ bool WriteDescription(const TTableSource& Table, const TLayoutOptions& O, TOutpu
             if (O.Json) {
                 RenderJson(described, json);
             } else if (O.Quiet) {
-                std::string text;
-                RenderText(described, text);
-                piece.append(text, text.find('\n') + 1);
+                // Without its handle line.
+                const size_t start = piece.size();
+                RenderText(described, piece);
+                const size_t nl = piece.find('\n', start);
+                if (nl != std::string::npos) piece.erase(start, nl + 1 - start);
             } else {
                 RenderText(described, piece);
             }
