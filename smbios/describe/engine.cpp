@@ -105,6 +105,9 @@ bool DescribeField(const TView& View, const TFieldRow& Row, TField& Field) {
 }
 
 void DescribeFields(const TView& View, std::span<const TFieldRow> Rows, TSection& Section, size_t Shift) {
+    // Room for every row at once: a field is large, and growing the list one
+    // by one moved each several times.
+    Section.Fields.reserve(Section.Fields.size() + Rows.size());
     for (const TFieldRow& row : Rows) {
         TFieldRow shifted = row;
         if (Shift) {
