@@ -14,7 +14,7 @@
 include(CMakePackageConfigHelpers)
 
 set(NIMRA_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/nimra-hardware-api)
-set(NIMRA_STATIC_PARTS nimra_render nimra_difference nimra_fingerprint nimra_identity nimra_describe nimra_decoders nimra_reader nimra_sources nimra_platform nimra_base)
+set(NIMRA_STATIC_PARTS nimra_render nimra_identity_report nimra_difference nimra_fingerprint nimra_identity nimra_describe nimra_decoders nimra_reader nimra_sources nimra_platform nimra_base)
 
 # Each static layer keeps its own archive; the exported names say what they are.
 set_target_properties(nimra_base PROPERTIES EXPORT_NAME smbios-base)
@@ -26,6 +26,7 @@ set_target_properties(usmbios PROPERTIES EXPORT_NAME smbios)
 set_target_properties(nimra_describe PROPERTIES EXPORT_NAME describe)
 set_target_properties(nimra_identity PROPERTIES EXPORT_NAME identity)
 set_target_properties(nimra_render PROPERTIES EXPORT_NAME render)
+set_target_properties(nimra_identity_report PROPERTIES EXPORT_NAME render-identity)
 set_target_properties(nimra_difference PROPERTIES EXPORT_NAME identity-difference)
 set_target_properties(nimra_fingerprint PROPERTIES EXPORT_NAME identity-fingerprint)
 if(NOT WIN32)

@@ -149,6 +149,10 @@ enum nimra_status {
 
 /* Length of the fingerprint in bytes. */
 #define NIMRA_FINGERPRINT_BYTES 133
+/* Flags of nimra_identity_json: no machine ID for a virtual machine (its UUID
+ * and serials count as shared by clones), as nimra-smbios --physical-only. */
+#define NIMRA_IDENTITY_PHYSICAL_ONLY 1
+
 /* Characters of a machine ID with its NUL (64 hex digits). */
 #define NIMRA_MACHINE_ID_SIZE 65
 
@@ -163,7 +167,7 @@ extern "C" {
  *     NIMRA_STATUS_BUFFER_TOO_SMALL if size is below 133; length may be null;
  *   - on any failure nothing else is written (the buffer, *id stay as they were);
  *   - a failure keeps its message as the calling thread's last error.
- * They are stdcall on the 32-bit DLL, exported undecorated (ordinals 12-18). */
+ * They are stdcall on the 32-bit DLL, exported undecorated (ordinals 12-20). */
 
 /* The local machine's fingerprint: exactly the 133 bytes get_hash gives. */
 NIMRA_HARDWARE_API int32_t NIMRA_STDCALL nimra_fingerprint(uint8_t* buffer, int32_t size,
@@ -194,6 +198,19 @@ NIMRA_HARDWARE_API int32_t NIMRA_STDCALL nimra_processor_id_from_file(const char
 NIMRA_HARDWARE_API int32_t NIMRA_STDCALL nimra_machine_id(char* buffer, int32_t size);
 NIMRA_HARDWARE_API int32_t NIMRA_STDCALL nimra_machine_id_from_file(const char* path, char* buffer,
                                                                     int32_t size);
+
+/* The identity report of the local machine or of a table in a file (path as
+ * for nimra_fingerprint_from_file): the JSON document nimra-smbios --identity
+ * --json prints (UTF-8, ending in a newline), then a NUL. flags is 0 or
+ * NIMRA_IDENTITY_PHYSICAL_ONLY; other bits are NIMRA_STATUS_BAD_ARGUMENT.
+ * *length (when length is not null) receives the size the document needs,
+ * its NUL included, whenever it was computed; NIMRA_STATUS_BUFFER_TOO_SMALL
+ * when size is below it, so (flags, NULL, 0, &length) asks for the size. */
+NIMRA_HARDWARE_API int32_t NIMRA_STDCALL nimra_identity_json(int32_t flags, char* buffer, int32_t size,
+                                                             int32_t* length);
+NIMRA_HARDWARE_API int32_t NIMRA_STDCALL nimra_identity_json_from_file(const char* path, int32_t flags,
+                                                                       char* buffer, int32_t size,
+                                                                       int32_t* length);
 
 /* The calling thread's last failure message of a status export, exactly the
  * library's text (UTF-8; "" when there was none). Writes as much as fits in

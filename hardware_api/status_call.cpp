@@ -1,5 +1,6 @@
 #include "hardware_api/status_call.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -89,6 +90,11 @@ void PutText(const std::string& Text, char* Buffer, int32_t Size) {
         throw EBufferTooSmall("Buffer too small: " + std::to_string(needed) + " bytes needed, " +
                               std::to_string(Size) + " given");
     std::memcpy(Buffer, Text.c_str(), needed);
+}
+
+void PutText(const std::string& Text, char* Buffer, int32_t Size, int32_t* Length) {
+    if (Length) *Length = Text.size() < INT32_MAX ? static_cast<int32_t>(Text.size() + 1) : INT32_MAX;
+    PutText(Text, Buffer, Size);
 }
 
 std::unique_ptr<usmbios::TSMBios> ReaderOfFile(const char* Path) {

@@ -85,6 +85,8 @@ void PutBytes(const std::vector<uint8_t>& Bytes, uint8_t* Buffer, int32_t Size, 
 // Copies Text and a NUL into Buffer, or throws EBufferTooSmall when Size is
 // below its length plus one.
 void PutText(const std::string& Text, char* Buffer, int32_t Size);
+// PutText, first setting *Length (when given) to the size it needs (with the NUL).
+void PutText(const std::string& Text, char* Buffer, int32_t Size, int32_t* Length);
 // A reader of the table in the file at Path (UTF-8, any dump form the reader
 // recognises). A null, empty or non-UTF-8 path throws EBadArgument.
 std::unique_ptr<usmbios::TSMBios> ReaderOfFile(const char* Path);

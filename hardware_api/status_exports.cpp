@@ -11,18 +11,34 @@
 #include <cstring>
 
 #include "smbios/identity/identity.h"
+#include "smbios/render/identity_report.h"
 #include "smbios/reader.h"
 
 using namespace nimra::flat;
 
 namespace {
 
-// The machine ID of a reader's table; throws ENoMachineId when it has none.
-std::string MachineIdOf(const usmbios::TSMBios& Reader) {
+// The identity of a reader's table, as nimra-smbios --identity computes it.
+usmbios::identity::TIdentity IdentityOfReader(const usmbios::TSMBios& Reader, usmbios::identity::TIdentityOptions Options = {}) {
     const usmbios::TRawSMBIOSData raw = Reader.RawSMBIOSData();
     const std::span<const uint8_t> table(static_cast<const uint8_t*>(raw.SMBIOSTableData),
                                          raw.SMBIOSTableData ? raw.Length : 0);
-    const auto identity = usmbios::identity::IdentityOf(table, raw.SMBIOSMajorVersion, raw.SMBIOSMinorVersion);
+    return usmbios::identity::IdentityOf(table, raw.SMBIOSMajorVersion, raw.SMBIOSMinorVersion, Options);
+}
+
+// The options of the flags argument of nimra_identity_json; EBadArgument for
+// a bit it does not know.
+usmbios::identity::TIdentityOptions IdentityOptions(int32_t Flags) {
+    if (Flags & ~int32_t{NIMRA_IDENTITY_PHYSICAL_ONLY})
+        throw EBadArgument("Invalid argument: unknown identity flags " + std::to_string(Flags));
+    usmbios::identity::TIdentityOptions options;
+    options.PhysicalOnly = (Flags & NIMRA_IDENTITY_PHYSICAL_ONLY) != 0;
+    return options;
+}
+
+// The machine ID of a reader's table; throws ENoMachineId when it has none.
+std::string MachineIdOf(const usmbios::TSMBios& Reader) {
+    const auto identity = IdentityOfReader(Reader);
     if (!identity.MachineId) throw ENoMachineId("No machine ID: " + identity.NoMachineIdReason);
     return *identity.MachineId;
 }
@@ -84,4 +100,23 @@ extern "C" int32_t NIMRA_STDCALL nimra_last_error(char* buffer, int32_t size) {
         buffer[copied] = '\0';
     }
     return static_cast<int32_t>(error.Length());
+}
+
+extern "C" int32_t NIMRA_STDCALL nimra_identity_json(int32_t flags, char* buffer, int32_t size, int32_t* length) {
+    return StatusCall([&] {
+        CheckBuffer(buffer, size);
+        const auto options = IdentityOptions(flags);
+        const TComForCall com;
+        PutText(usmbios::render::IdentityJson(IdentityOfReader(usmbios::TSMBios(true), options)), buffer, size,
+                length);
+    });
+}
+
+extern "C" int32_t NIMRA_STDCALL nimra_identity_json_from_file(const char* path, int32_t flags, char* buffer,
+                                                               int32_t size, int32_t* length) {
+    return StatusCall([&] {
+        CheckBuffer(buffer, size);
+        const auto options = IdentityOptions(flags);
+        PutText(usmbios::render::IdentityJson(IdentityOfReader(*ReaderOfFile(path), options)), buffer, size, length);
+    });
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "base/digits.h"
+#include "base/entry_point.h"
 #include "base/sha256.h"
 #include "smbios/catalog/uuid.h"
 #include "smbios/describe/rows.h"
@@ -72,9 +73,12 @@ std::string_view VerdictText(TVerdict Verdict) {
 }
 
 TIdentity IdentityOf(std::span<const uint8_t> Table, uint8_t Major, uint8_t Minor, TIdentityOptions Options) {
+    // Odd 2.x versions that mean another (2.33 is 2.3) read as what they mean,
+    // whoever asks: the UUID's byte order depends on it.
+    const TFixedVersion version = FixedVersion(Major, Minor);
     TContext context;
-    context.Major = Major;
-    context.Minor = Minor;
+    context.Major = version.Major;
+    context.Minor = version.Minor;
 
     // The structures in table order; the first of types 0-3 and every 4 and 17.
     std::vector<TRawStructure> all;

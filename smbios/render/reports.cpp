@@ -7,8 +7,6 @@ namespace usmbios::render {
 
 namespace {
 
-using usmbios::identity::TComponent;
-
 void Plain(std::string& Out, std::string_view TableText) { AppendPlainText(Out, AnsiToUtf8(TableText)); }
 
 // A table string (Windows-1252) in JSON; null when absent.
@@ -18,62 +16,6 @@ void JsonOptional(TJsonWriter& Json, const std::optional<std::string>& Value) {
 }
 
 }  // namespace
-
-void WriteIdentity(const usmbios::identity::TIdentity& Id, bool Json, TOutputSink& Out) {
-    std::string& out = Out.Text();
-    if (Json) {
-        TJsonWriter json(out, TJsonWriter::TStyle::Spaced);
-        json.BeginObject();
-        json.Break("\n  ").Key("uuid");
-        JsonOptional(json, Id.Uuid);
-        json.Break("\n  ").Key("machineId");
-        JsonOptional(json, Id.MachineId);
-        json.Break("\n  ").Key("machineIdReason");
-        JsonOptional(json, Id.MachineId ? std::nullopt : std::optional(Id.NoMachineIdReason));
-        json.Break("\n  ").Key("virtualMachine");
-        JsonOptional(json, Id.VirtualMachine);
-        json.Break("\n  ").Key("kind").String(Id.Kind());
-        json.Break("\n  ").Key("cloneRisk");
-        JsonOptional(json, Id.CloneRisk);
-        json.Break("\n  ").Key("components").BeginArray();
-        for (const TComponent& c : Id.Components) {
-            json.Break("\n    ").BeginObject().Key("name").String(c.Name).Key("value");
-            JsonOptional(json, c.Verdict == usmbios::identity::TVerdict::Absent ? std::nullopt : std::optional(c.Value));
-            json.Key("usable").Bool(c.Usable()).Key("reason");
-            if (c.Usable()) json.Null();
-            else json.String(usmbios::identity::VerdictText(c.Verdict));
-            json.Key("stable").Bool(c.Stable).End();
-            Out.Drain();
-        }
-        json.Break("\n  ").End().Break("\n").End();
-        out += '\n';
-        return;
-    }
-    out += "Machine ID: ";
-    if (Id.MachineId) out += *Id.MachineId;
-    else out += "none (" + Id.NoMachineIdReason + ")";
-    out += "\nUUID: ";
-    if (Id.Uuid) Plain(out, *Id.Uuid);
-    else out += "none";
-    out += "\nVirtual machine: ";
-    if (Id.VirtualMachine) out += *Id.VirtualMachine;
-    else out += "none detected";
-    out += "\nKind: ";
-    out += Id.Kind();
-    if (Id.CloneRisk) out += "\nClone risk: " + *Id.CloneRisk;
-    out += "\n\nComponents (* the machine ID is computed over these):\n";
-    for (const TComponent& c : Id.Components) {
-        out += c.Stable ? "  * " : "    ";
-        out += c.Name;
-        out += ": ";
-        if (c.Verdict == usmbios::identity::TVerdict::Absent) out += "-";
-        else Plain(out, c.Value);
-        out += " (";
-        out += usmbios::identity::VerdictText(c.Verdict);
-        out += ")\n";
-        Out.Drain();
-    }
-}
 
 void WriteDifference(const nimra_hardware::TDifference& D, bool Json, TOutputSink& Out) {
     std::string& out = Out.Text();

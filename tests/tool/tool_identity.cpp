@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "hardware_api/hardware_api.h"
 #include "support/fixtures.h"
 #include "tool_support.h"
 
@@ -29,6 +30,35 @@ TEST(ToolIdentity, JsonOfEveryFixture) {
         }
     }
 }
+
+#ifndef _WIN32
+// The identity export hands a host the tool's document, for every fixture and
+// both answers; the size query first. (The Windows build checks the DLL's
+// export against the same document in the Wine suite.)
+TEST(ToolIdentity, ExportGivesTheToolsDocument) {
+    for (const std::string& name : nimra_test::FixtureNames()) {
+        SCOPED_TRACE(name);
+        const std::string path = FixtureTable(name);
+        for (const int32_t flags : {0, NIMRA_IDENTITY_PHYSICAL_ONLY}) {
+            std::vector<std::string> args = {"--file", path, "--identity", "--json"};
+            if (flags) args.push_back("--physical-only");
+            const TRun run = RunTool(args);
+            ASSERT_EQ(run.Status, 0) << run.Err;
+            int32_t length = -1;
+            ASSERT_EQ(nimra_identity_json_from_file(path.c_str(), flags, nullptr, 0, &length),
+                      NIMRA_STATUS_BUFFER_TOO_SMALL);
+            ASSERT_EQ(length, static_cast<int32_t>(run.Out.size() + 1));
+            std::string document(static_cast<size_t>(length), 'x');
+            ASSERT_EQ(nimra_identity_json_from_file(path.c_str(), flags, document.data(), length, nullptr),
+                      NIMRA_STATUS_OK);
+            EXPECT_EQ(document.c_str(), run.Out);
+        }
+    }
+    char buffer[4];
+    EXPECT_EQ(nimra_identity_json_from_file(FixtureTable("asus-ux305la").c_str(), 4, buffer, 4, nullptr),
+              NIMRA_STATUS_BAD_ARGUMENT);
+}
+#endif
 
 TEST(ToolIdentity, TextNamesTheVirtualMachine) {
     const TRun run = RunTool({"--file", FixtureTable("vmware-vm-128cpu"), "--identity"});

@@ -25,6 +25,7 @@
 #include "support/builder.h"
 #include "support/entry_points.h"
 #include "smbios/identity/identity.h"
+#include "smbios/render/identity_report.h"
 #include "support/fixtures.h"
 
 using nimra_dll_test::TServe;
@@ -41,7 +42,8 @@ const struct {
     {"nimra_fingerprint", 12, 3},          {"nimra_fingerprint_from_file", 13, 4},
     {"nimra_processor_id", 14, 1},         {"nimra_processor_id_from_file", 15, 2},
     {"nimra_last_error", 16, 2},           {"nimra_machine_id", 17, 2},
-    {"nimra_machine_id_from_file", 18, 3},
+    {"nimra_machine_id_from_file", 18, 3}, {"nimra_identity_json", 19, 4},
+    {"nimra_identity_json_from_file", 20, 5},
 };
 
 // The DLL, its status exports called the way a host of any language calls them.
@@ -82,6 +84,14 @@ public:
     }
     int32_t MachineIdFromFile(const std::string& Path, char* Buffer, int32_t Size) const {
         return Call("nimra_machine_id_from_file", {Arg(Path.c_str()), Arg(Buffer), uint32_t(Size)});
+    }
+    int32_t IdentityJson(int32_t Flags, char* Buffer, int32_t Size, int32_t* Length) const {
+        return Call("nimra_identity_json", {uint32_t(Flags), Arg(Buffer), uint32_t(Size), Arg(Length)});
+    }
+    int32_t IdentityJsonFromFile(const std::string& Path, int32_t Flags, char* Buffer, int32_t Size,
+                                 int32_t* Length) const {
+        return Call("nimra_identity_json_from_file",
+                    {Arg(Path.c_str()), uint32_t(Flags), Arg(Buffer), uint32_t(Size), Arg(Length)});
     }
     std::string LastError() const {
         char text[4096];
@@ -209,6 +219,39 @@ TEST(DllStatusExports, MachineIdOfEveryFixture) {
             EXPECT_EQ(dll.LastError().rfind("No machine ID: ", 0), 0u);
         }
     }
+}
+
+// The identity document of every fixture, from the machine and from its file,
+// with and without the physical-only flag: the library's --identity --json
+// document; the size query and a short buffer.
+TEST(DllStatusExports, IdentityJsonOfEveryFixture) {
+    TDll dll;
+    ASSERT_NE(dll.Module(), nullptr);
+    for (const auto& name : nimra_test::FixtureNames()) {
+        SCOPED_TRACE(name);
+        const auto fixture = nimra_test::LoadFixture(name);
+        TServe serve(name);
+        const std::string path = nimra_test::FixturesDir() + "/tables/" + name + ".rsmb";
+        for (const int32_t flags : {0, NIMRA_IDENTITY_PHYSICAL_ONLY}) {
+            const std::string expected = usmbios::render::IdentityJson(usmbios::identity::IdentityOf(
+                fixture.Table, fixture.Header.SMBIOSMajorVersion, fixture.Header.SMBIOSMinorVersion,
+                {.PhysicalOnly = flags != 0}));
+            int32_t length = -1;
+            EXPECT_EQ(dll.IdentityJsonFromFile(path, flags, nullptr, 0, &length), NIMRA_STATUS_BUFFER_TOO_SMALL);
+            ASSERT_EQ(length, static_cast<int32_t>(expected.size() + 1));
+            std::string local(expected.size() + 1, 'x'), fromFile(expected.size() + 1, 'x');
+            EXPECT_EQ(dll.IdentityJson(flags, local.data(), length, nullptr), NIMRA_STATUS_OK) << dll.LastError();
+            EXPECT_EQ(dll.IdentityJsonFromFile(path, flags, fromFile.data(), length, &length), NIMRA_STATUS_OK);
+            EXPECT_EQ(local.c_str(), expected);
+            EXPECT_EQ(fromFile.c_str(), expected);
+            std::string shortBuffer(expected.size(), 'x');
+            EXPECT_EQ(dll.IdentityJsonFromFile(path, flags, shortBuffer.data(), length - 1, nullptr),
+                      NIMRA_STATUS_BUFFER_TOO_SMALL);
+            EXPECT_EQ(shortBuffer, std::string(expected.size(), 'x'));
+        }
+    }
+    char buffer[8];
+    EXPECT_EQ(dll.IdentityJson(2, buffer, sizeof buffer, nullptr), NIMRA_STATUS_BAD_ARGUMENT);
 }
 
 // The kinds of failure a Windows host meets, with their messages.
