@@ -17,6 +17,14 @@ namespace usmbios::detail {
 namespace {
 
 TAutomation* GAutomationOverride = nullptr;
+TFirmwareTableCall GFirmwareOverride = nullptr;
+
+constexpr int32_t kNotSupported = static_cast<int32_t>(0x8004100C);  // WBEM_E_NOT_SUPPORTED
+
+TFirmwareTableCall FirmwareTableCall() {
+    if (GFirmwareOverride == NoFirmwareTable) return nullptr;
+    return GFirmwareOverride ? GFirmwareOverride : SystemFirmwareTableCall();
+}
 
 constexpr char Printable(int64_t v) { return v >= 32 && v <= 126 ? static_cast<char>(v) : '.'; }
 
@@ -47,10 +55,37 @@ uint8_t ReadVersion(TAutomationObject& Object, std::u16string_view Name) {
 
 TAutomation* SetAutomationOverride(TAutomation* Automation) { return std::exchange(GAutomationOverride, Automation); }
 
+TFirmwareTableCall SetFirmwareTableOverride(TFirmwareTableCall Call) { return std::exchange(GFirmwareOverride, Call); }
+
+uint32_t NoFirmwareTable(void*, uint32_t, uint32_t* Error) {
+    *Error = 1;  // ERROR_INVALID_FUNCTION
+    return 0;
+}
+
 TLiveTable AcquireMachineTable(const std::u16string& RemoteMachine, const std::u16string& UserName,
-                               const std::u16string& Password) {
-    if (GAutomationOverride) return AcquireLiveTable(*GAutomationOverride, RemoteMachine, UserName, Password);
-    return AcquireSystemTable(RemoteMachine, UserName, Password);
+                               const std::u16string& Password, TLiveSource Source) {
+    const bool local = RemoteMachine.empty();
+    const TFirmwareTableCall firmware = FirmwareTableCall();
+    if (Source == TLiveSource::FirmwareTable) {
+        if (!local)
+            throw EAutomationError("The firmware table interface reads only this machine's table", kNotSupported);
+        if (!firmware) throw EAutomationError("No firmware table interface on this system", kNotSupported);
+        return AcquireFirmwareTable(firmware);
+    }
+    try {
+        TLiveTable table = GAutomationOverride
+                               ? AcquireLiveTable(*GAutomationOverride, RemoteMachine, UserName, Password)
+                               : AcquireSystemTable(RemoteMachine, UserName, Password);
+        if (!*table.Served) table.Served = "management service";
+        return table;
+    } catch (const EAutomationError& first) {
+        if (Source != TLiveSource::Any || !local || !firmware) throw;
+        try {
+            return AcquireFirmwareTable(firmware);
+        } catch (const ESMBiosError& second) {
+            throw EAutomationError(std::string(first.what()) + "; firmware table: " + second.what(), first.ErrorCode);
+        }
+    }
 }
 
 void AppendPrintable(std::string& Out, std::span<const uint8_t> Bytes) {

@@ -82,6 +82,7 @@ TLiveTable AcquireSystemTable(const std::u16string& RemoteMachine, const std::u1
     }
     AppendPrintable(result.DataString, table);
     result.EntryPoint = std::move(entryBytes);
+    result.Served = "kernel files";
     return result;
 }
 
@@ -90,5 +91,12 @@ void SetKernelTablesDirectory(const std::string& Directory) {
     if (directory.size() >= sizeof GDirectory) throw std::length_error("kernel tables directory too long");
     std::memcpy(GDirectory, directory.c_str(), directory.size() + 1);
 }
+
+}  // namespace usmbios::detail
+
+namespace usmbios::detail {
+
+// Linux has no firmware-table interface; the kernel files serve instead.
+TFirmwareTableCall SystemFirmwareTableCall() { return nullptr; }
 
 }  // namespace usmbios::detail

@@ -37,8 +37,9 @@ TTableSource ReadKernelTables(const platform::TFileName& TableFile, const platfo
     return source;
 }
 
-TTableSource ReadLocalMachine() {
-    detail::TLiveTable live = detail::AcquireMachineTable(u"", u"", u"");
+TTableSource ReadLocalMachine(detail::TLiveSource Live, std::string* Served) {
+    detail::TLiveTable live = detail::AcquireMachineTable(u"", u"", u"", Live);
+    if (Served) *Served = live.Served;
     TTableSource source;
     source.Header = live.Header;
     source.HasCallingMethod = true;

@@ -31,9 +31,12 @@ TTableSource ReadImageArgument(std::string_view Path) {
     return source;
 }
 
-TTableSource ReadThisMachine() {
-    TTableSource source = ReadLocalMachine();
-    Complete(source, {"local machine", "", ""});
+TTableSource ReadThisMachine(detail::TLiveSource Live) {
+    std::string served;
+    TTableSource source = ReadLocalMachine(Live, &served);
+    // The kernel files are the only source on Linux; on Windows two can serve.
+    const bool named = served == "management service" || served == "firmware table";
+    Complete(source, {"local machine", "", named ? "read through the " + served : ""});
     return source;
 }
 

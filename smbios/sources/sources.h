@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/file_io.h"
+#include "platform/live_table.h"
 #include "smbios/sources/dump_recognition.h"
 #include "smbios/sources/table_source.h"
 
@@ -49,9 +50,9 @@ TTableSource SearchImage(platform::TFile& File, const std::string& Name);
 // 3.0 assumed); an entry point file without a valid entry point throws
 // ESMBiosNotFoundError.
 TTableSource ReadKernelTables(const platform::TFileName& TableFile, const platform::TFileName* EntryPointFile);
-// The machine's own table (platform/live_table.h), with the kernel's entry
-// point on Linux.
-TTableSource ReadLocalMachine();
+// The machine's own table (platform/live_table.h) from Live, with the kernel's
+// entry point on Linux; *Served (when given) names the source that served.
+TTableSource ReadLocalMachine(detail::TLiveSource Live = detail::TLiveSource::Any, std::string* Served = nullptr);
 
 // --- dmidecode's forms ---------------------------------------------------------
 
@@ -120,7 +121,8 @@ TTableSource ReadDmidecodeDumpArgument(std::string_view Path);
 TTableSource ReadMemoryImageArgument(std::string_view Path);
 // --image: the library's image search.
 TTableSource ReadImageArgument(std::string_view Path);
-// This machine's table, with the source line the dmidecode layout prints.
-TTableSource ReadThisMachine();
+// This machine's table from Live, with the source line the dmidecode layout
+// prints and, on Windows, a note naming the source that served.
+TTableSource ReadThisMachine(detail::TLiveSource Live = detail::TLiveSource::Any);
 
 }  // namespace usmbios::sources

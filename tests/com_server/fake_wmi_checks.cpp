@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/live_table.h"
 #include "smbios/smbios.h"
 #include "support/com_environment.h"
 #include "support/fixtures.h"
@@ -102,6 +103,21 @@ TEST(FakeService, WithoutSizeTheArrayLength) {
     }
 }
 
+// The service failing for this machine, the reader takes the firmware table:
+// Wine's own, as GetSystemFirmwareTable gives it.
+TEST(FakeService, FailingServiceFallsBackToTheFirmwareTable) {
+    const UINT size = GetSystemFirmwareTable('RSMB', 0, nullptr, 0);
+    if (size == 0) GTEST_SKIP() << "no firmware table on this system";
+    std::vector<uint8_t> direct(size);
+    ASSERT_EQ(GetSystemFirmwareTable('RSMB', 0, direct.data(), size), size);
+    Serve serve("qemu-kvm-2007", "", "SMBiosData");
+    TSMBios live(true);
+    const TRawSMBIOSData raw = live.RawSMBIOSData();
+    EXPECT_EQ(std::vector<uint8_t>(raw.SMBIOSTableData, raw.SMBIOSTableData + raw.Length),
+              std::vector<uint8_t>(direct.begin() + 8, direct.end()));
+    EXPECT_EQ(LiveServerObjects(), 0);
+}
+
 TEST(FakeService, OnlyTheFirstObjectAndNoCredentialsLocally) {
     Serve serve("qemu-kvm-2007", "3");
     // An empty machine name drops the credentials; the fake refuses local ones.
@@ -163,7 +179,8 @@ TEST(FakeService, Failures) {
         SCOPED_TRACE(c.Name);
         Serve serve("qemu-kvm-2007", "", c.Omit);
         try {
-            TSMBios live(c.Remote, c.User, c.Password);
+            // The service alone: for this machine the firmware table would serve.
+            detail::AcquireMachineTable(c.Remote, c.User, c.Password, detail::TLiveSource::ManagementService);
             ADD_FAILURE() << "no error";
         } catch (const EAutomationError& e) {
             const std::string m = e.what();

@@ -12,8 +12,10 @@
 
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/automation.h"
+#include "platform/live_table.h"
 #include "smbios/smbios.h"
 #include "support/com_environment.h"
 
@@ -80,27 +82,50 @@ TEST(ComService, ServiceWalkThroughLateBinding) {
 TEST(ComService, WineServiceWithoutSize) {
     if (!UnderWine()) GTEST_SKIP() << "checks Wine's service";
     try {
-        TSMBios r(true);
-        const TRawSMBIOSData raw = r.RawSMBIOSData();
-        ASSERT_GT(raw.Length, 0u);
-        EXPECT_FALSE(r.SMBiosTablesList().empty());
-        EXPECT_EQ(r.DataString().size(), raw.Length);
+        const detail::TLiveTable t =
+            detail::AcquireMachineTable(u"", u"", u"", detail::TLiveSource::ManagementService);
+        ASSERT_GT(t.Header.Length, 0u);
+        EXPECT_EQ(t.DataString.size(), t.Header.Length);
     } catch (const EAutomationError& e) {
         EXPECT_NE(std::string(e.what()).find(", Name: \"SMBiosData\" has no value"), std::string::npos) << e.what();
         EXPECT_EQ(e.ErrorCode, static_cast<int32_t>(DISP_E_TYPEMISMATCH));
     }
 }
 
-TEST(ComService, ThreadWithoutComFails) {
+// Wine's own live sources, without a fake: the firmware table gives what
+// GetSystemFirmwareTable gives, and the reader of the fixed exports is served
+// (by the firmware table where the service holds no table) with the same bytes.
+TEST(ComService, FirmwareTableAsTheSystemGivesIt) {
+    const UINT size = GetSystemFirmwareTable('RSMB', 0, nullptr, 0);
+    if (size == 0) GTEST_SKIP() << "no firmware table on this system";
+    std::vector<uint8_t> direct(size);
+    ASSERT_EQ(GetSystemFirmwareTable('RSMB', 0, direct.data(), size), size);
+    const detail::TLiveTable t = detail::AcquireMachineTable(u"", u"", u"", detail::TLiveSource::FirmwareTable);
+    ASSERT_EQ(8u + t.Header.Length, direct.size());
+    EXPECT_EQ(std::vector<uint8_t>(t.Block.get(), t.Block.get() + t.Header.Length),
+              std::vector<uint8_t>(direct.begin() + 8, direct.end()));
+    EXPECT_EQ(t.Header.SMBIOSMajorVersion, direct[1]);
+    TSMBios r(true);
+    const TRawSMBIOSData raw = r.RawSMBIOSData();
+    EXPECT_EQ(std::vector<uint8_t>(raw.SMBIOSTableData, raw.SMBIOSTableData + raw.Length),
+              std::vector<uint8_t>(direct.begin() + 8, direct.end()));
+}
+
+// A thread without COM: the management service cannot be asked, and the reader
+// takes the firmware table, which needs no COM.
+TEST(ComService, ThreadWithoutCom) {
     int32_t code = 0;
+    uint32_t length = 0;
     std::thread([&] {
         try {
-            TSMBios r(true);
+            detail::AcquireMachineTable(u"", u"", u"", detail::TLiveSource::ManagementService);
         } catch (const EAutomationError& e) {
             code = e.ErrorCode;
         }
+        if (GetSystemFirmwareTable('RSMB', 0, nullptr, 0) != 0) length = TSMBios(true).RawSMBIOSData().Length;
     }).join();
     EXPECT_EQ(code, static_cast<int32_t>(CO_E_NOTINITIALIZED));
+    if (GetSystemFirmwareTable('RSMB', 0, nullptr, 0) != 0) EXPECT_GT(length, 0u);
 }
 
 #endif  // _WIN32

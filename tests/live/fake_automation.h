@@ -144,15 +144,24 @@ private:
     };
 };
 
-// Makes LoadSMBIOSWMI use Fake while in scope.
+// Makes LoadSMBIOSWMI use Fake while in scope. Unless a test has scripted the
+// firmware table, there is none meanwhile, so that the fake's failures are not
+// served by the system's firmware table.
 class AutomationOverride {
 public:
     explicit AutomationOverride(usmbios::detail::TAutomation& Fake)
-        : FPrevious(usmbios::detail::SetAutomationOverride(&Fake)) {}
-    ~AutomationOverride() { usmbios::detail::SetAutomationOverride(FPrevious); }
+        : FPrevious(usmbios::detail::SetAutomationOverride(&Fake)),
+          FFirmware(usmbios::detail::SetFirmwareTableOverride(usmbios::detail::NoFirmwareTable)) {
+        if (FFirmware) usmbios::detail::SetFirmwareTableOverride(FFirmware);
+    }
+    ~AutomationOverride() {
+        usmbios::detail::SetAutomationOverride(FPrevious);
+        usmbios::detail::SetFirmwareTableOverride(FFirmware);
+    }
 
 private:
     usmbios::detail::TAutomation* FPrevious;
+    usmbios::detail::TFirmwareTableCall FFirmware;
 };
 
 }  // namespace nimra_test

@@ -383,3 +383,26 @@ TEST(ToolOptions, LocalMachine) {
 
 }  // namespace
 }  // namespace tool_test
+
+// --source picks a Windows live source; elsewhere it is refused, and it never
+// goes with another source.
+TEST(ToolOptions, LiveSource) {
+    auto refusal = [](const std::vector<std::string>& Args) {
+        try {
+            nimra_tool::ParseOptions(Args);
+        } catch (const nimra_tool::TUsageError& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+#ifdef _WIN32
+    EXPECT_EQ(nimra_tool::ParseOptions({"--source", "firmware"}).LiveSource, "firmware");
+    EXPECT_EQ(nimra_tool::ParseOptions({"--source=wmi", "--list"}).LiveSource, "wmi");
+    EXPECT_NE(refusal({"--source", "smbios"}).find("wmi"), std::string::npos);
+    EXPECT_NE(refusal({"--source", "wmi", "--sample"}).find("give no other source"), std::string::npos);
+#else
+    for (const char* value : {"wmi", "firmware"})
+        EXPECT_NE(refusal({"--source", value}).find("on this system the kernel's table files are the only one"),
+                  std::string::npos);
+#endif
+}

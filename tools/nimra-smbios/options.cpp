@@ -51,6 +51,7 @@ constexpr TStringKeyword kStringKeywords[] = {
 enum class TId : uint8_t {
     DevMem, Help, Quiet, String, Type, Handle, Dump, DumpBin, FromDump, NoSysfs, OemString, Version,
     File, Image, Sample, List, Hash, Json, Save, Classes, Identity, PhysicalOnly, Diff,
+    LiveSource,
 };
 
 struct TOptionRow {
@@ -85,6 +86,7 @@ constexpr TOptionRow kOptions[] = {
     {"identity", 0, false, TId::Identity},
     {"physical-only", 0, false, TId::PhysicalOnly},
     {"diff", 0, true, TId::Diff},  // OLD; NEW is the next argument
+    {"source", 0, true, TId::LiveSource},  // wmi|firmware: this machine's live source (Windows)
 };
 
 std::string Lower(std::string_view Text) {
@@ -265,6 +267,16 @@ struct TParser {
                 o.OemString = value ? static_cast<uint8_t>(*value) : 0;
                 break;
             }
+            case TId::LiveSource:
+#ifdef _WIN32
+                if (Value != "wmi" && Value != "firmware")
+                    throw TUsageError("--source takes wmi (the management service) or firmware (the firmware table)");
+                o.LiveSource = Value;
+#else
+                throw TUsageError("--source chooses between the live sources of Windows; on this system the "
+                                  "kernel's table files are the only one");
+#endif
+                break;
             case TId::DumpBin:
                 if (Value.empty()) throw TUsageError("--dump-bin needs a file name");
                 ++exclusive;
@@ -326,6 +338,8 @@ TOptions ParseOptions(const std::vector<std::string>& Args) {
         throw TUsageError("--diff reads its two files itself; give no source and no --save");
     if (o.PhysicalOnly && o.Mode != TMode::Identity) throw TUsageError("--physical-only goes with --identity");
     if (p.exclusive > 1) throw TUsageError("Options --string, --type, --handle and --dump-bin are mutually exclusive");
+    if (!o.LiveSource.empty() && (o.Source != TSource::Local || o.NoSysfs || o.Mode == TMode::Diff))
+        throw TUsageError("--source chooses how this machine's table is read; give no other source");
     if (o.ModeGiven && (o.Mode == TMode::Hash) && (o.Types || o.Handle))
         throw TUsageError("--type and --handle do not apply to --hash");
     return o;

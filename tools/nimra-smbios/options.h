@@ -54,6 +54,7 @@ struct TOptions {
     bool RawDump = false;  // -u
     bool NoSysfs = false;  // --no-sysfs: this machine's table searched in /dev/mem
     bool PhysicalOnly = false;  // --physical-only: no machine ID for a virtual machine
+    std::string LiveSource;  // --source wmi|firmware (Windows); empty: either, in that order
     std::optional<TTypeFilter> Types;
     std::optional<uint16_t> Handle;
     std::string StringKeyword;   // -s, lower case

@@ -45,6 +45,9 @@ constexpr std::string_view kHelp =
     "  --image PATH         search a firmware or memory image for an SMBIOS 2.x entry\n"
     "                       point (the library's own search)\n"
     "  --sample             the sample machine built into the tool\n"
+    "  --source wmi|firmware  Windows: this machine's tables from the management\n"
+    "                       service or the firmware table only (default: the\n"
+    "                       service, then the firmware table when it fails)\n"
     "\n"
     "Output (default: every structure decoded, as dmidecode prints it):\n"
     "  -t, --type TYPE      only structures of these types: numbers (0-255, comma\n"
@@ -95,10 +98,12 @@ namespace src = usmbios::sources;
 using TDmiTable = usmbios::TTableSource;
 
 // This machine's table, with advice when it cannot be read.
-usmbios::TTableSource ThisMachine() {
+usmbios::TTableSource ThisMachine(const std::string& Live) {
     usmbios::TTableSource source;
     try {
-        source = src::ReadThisMachine();
+        source = src::ReadThisMachine(Live == "wmi"        ? usmbios::detail::TLiveSource::ManagementService
+                                      : Live == "firmware" ? usmbios::detail::TLiveSource::FirmwareTable
+                                                           : usmbios::detail::TLiveSource::Any);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& e) {
@@ -131,7 +136,7 @@ usmbios::TTableSource SourceOf(const TOptions& o) {
     }
     // dmidecode's --no-sysfs: the entry point searched in /dev/mem instead.
     if (o.NoSysfs) return src::ReadMemoryImageArgument("/dev/mem");
-    return ThisMachine();
+    return ThisMachine(o.LiveSource);
 }
 
 // The sources read as dmidecode reads them, which have no reader.

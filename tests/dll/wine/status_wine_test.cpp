@@ -262,13 +262,21 @@ TEST(DllStatusExports, FailureKindsAndMisuse) {
     int32_t length = -1;
     int64_t id = 0;
     {
-        // The management service fails: the object lacks a property.
+        // The management service fails (the object lacks a property): the
+        // firmware table serves instead, Wine's own table here, or where it has
+        // none both messages are given.
         TServe serve("surface-laptop-3");
         SetEnvironmentVariableA("NIMRA_FAKE_WMI_OMIT", "SMBiosData");
-        EXPECT_EQ(dll.Fingerprint(buffer, sizeof buffer, &length), NIMRA_STATUS_SERVICE_FAILED);
-        EXPECT_EQ(dll.ProcessorId(&id), NIMRA_STATUS_SERVICE_FAILED);
+        const int32_t status = dll.Fingerprint(buffer, sizeof buffer, &length);
+        const bool firmware = GetSystemFirmwareTable('RSMB', 0, nullptr, 0) != 0;
+        if (firmware) {
+            EXPECT_NE(status, NIMRA_STATUS_SERVICE_FAILED) << dll.LastError();
+        } else {
+            EXPECT_EQ(status, NIMRA_STATUS_SERVICE_FAILED);
+            EXPECT_NE(dll.LastError().find("SMBiosData"), std::string::npos) << dll.LastError();
+            EXPECT_NE(dll.LastError().find("firmware table"), std::string::npos) << dll.LastError();
+        }
         SetEnvironmentVariableA("NIMRA_FAKE_WMI_OMIT", nullptr);
-        EXPECT_NE(dll.LastError().find("SMBiosData"), std::string::npos) << dll.LastError();
     }
     nimra_test::TKernelTables folder;
     folder.WriteFile("notes.txt", Bytes(20, 'x'));
