@@ -114,6 +114,21 @@ std::vector<std::tuple<std::string, std::string, std::string>> ChangedFields(con
     return out;
 }
 
+// The strings of the structure whose header is at Offset, as stored (the
+// description leaves some out, such as an empty memory slot's serial number).
+std::vector<std::string_view> StringsOf(std::span<const uint8_t> Table, uint32_t Offset, uint8_t Length) {
+    std::vector<std::string_view> strings;
+    size_t at = static_cast<size_t>(Offset) + Length;
+    const auto* text = reinterpret_cast<const char*>(Table.data());
+    while (at < Table.size() && Table[at] != 0) {
+        const size_t start = at;
+        while (at < Table.size() && Table[at] != 0) ++at;
+        strings.emplace_back(text + start, at - start);
+        ++at;
+    }
+    return strings;
+}
+
 const TEntry* AtOffset(const TTable& T, uint32_t Offset) {
     for (const TEntry& e : T.Entries)
         if (e.S.Offset == Offset) return &e;
@@ -168,8 +183,20 @@ TDifference Compare(const usmbios::TSMBios& OldReader, const usmbios::TSMBios& N
             continue;
         }
         const TEntry& n = newT.Entries[static_cast<size_t>(partner[i])];
+        const size_t shown = diff.Changed.size();
         for (auto& [field, before, after] : ChangedFields(o.S, n.S, mapHandle))
             diff.Changed.push_back({n.S.Type, n.S.Handle, Label(n), field, before, after});
+        if (diff.Changed.size() != shown) continue;
+        // No shown field changed: a stored string may still have.
+        const auto a = StringsOf(oldT.Bytes.Bytes, o.S.Offset, o.S.Length);
+        const auto b = StringsOf(newT.Bytes.Bytes, n.S.Offset, n.S.Length);
+        for (size_t k = 0; k < a.size() || k < b.size(); ++k) {
+            const std::string_view before = k < a.size() ? a[k] : std::string_view();
+            const std::string_view after = k < b.size() ? b[k] : std::string_view();
+            if (before != after)
+                diff.Changed.push_back({n.S.Type, n.S.Handle, Label(n), "String " + std::to_string(k + 1),
+                                        std::string(before), std::string(after)});
+        }
     }
     for (size_t j = 0; j < newT.Entries.size(); ++j)
         if (!taken[j]) diff.Added.push_back({newT.Entries[j].S.Type, newT.Entries[j].S.Handle, Label(newT.Entries[j]), {}, {}, {}});

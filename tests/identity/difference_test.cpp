@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <set>
@@ -189,6 +190,54 @@ TEST(Difference, StringsThatLookLikeHandlesAreNotMapped) {
     const TDifference d = Compare(*a, *b);
     for (const auto& c : d.Changed) ADD_FAILURE() << c.Name << ": " << c.Field << " " << c.Old << " -> " << c.New;
 }
+
+}  // namespace
+}  // namespace nimra_test
+
+namespace nimra_test {
+namespace {
+
+// Every string of every structure of a real table, changed in a copy (its
+// first character replaced): the difference names that structure, so the
+// tool exits 3, shown in the dmidecode view or not (an empty slot's serial).
+class EveryStringChanged : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(EveryStringChanged, NamesTheStructure) {
+    const Fixture f = LoadFixture(GetParam());
+    const uint8_t major = f.Header.SMBIOSMajorVersion, minor = f.Header.SMBIOSMinorVersion;
+    const auto before = Reader(f.Table, major, minor);
+    usmbios::describe::TTableWalk walk(f.Table);
+    int changed = 0;
+    while (auto s = walk.Next()) {
+        if (s->Type() == 127) break;
+        const uint16_t handle = static_cast<uint16_t>(s->Formatted.size() >= 4 ? s->Formatted[2] | s->Formatted[3] << 8 : 0);
+        const size_t strings = s->Offset + s->Formatted.size();
+        for (size_t at = 0; at < s->Strings.size(); ++at) {
+            if (s->Strings[at] == 0 || (at > 0 && s->Strings[at - 1] != 0)) continue;  // not a string's start
+            Bytes copy = f.Table;
+            uint8_t& first = copy[strings + at];
+            first = first == 'Q' ? 'R' : 'Q';
+            const auto after = Reader(copy, major, minor);
+            const nimra_hardware::TDifference d = nimra_hardware::Compare(*before, *after);
+            const auto names = [&](const std::vector<nimra_hardware::TDifferenceEntry>& List) {
+                return std::any_of(List.begin(), List.end(),
+                                   [&](const nimra_hardware::TDifferenceEntry& e) { return e.Handle == handle; });
+            };
+            EXPECT_TRUE(d.Any() && (names(d.Changed) || names(d.Added) || names(d.Removed)))
+                << "structure at " << s->Offset << " (type " << int(s->Type()) << "), string at " << at;
+            ++changed;
+        }
+    }
+    EXPECT_GT(changed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, EveryStringChanged, ::testing::ValuesIn(FixtureNames()),
+                         [](const auto& Info) {
+                             std::string name = Info.param;
+                             for (char& c : name)
+                                 if (c == '-') c = '_';
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace nimra_test
