@@ -35,7 +35,9 @@ TEST(Placeholders, Table) {
         {"0", true},                      {"N/A", true},                    {"PF0ABC12", false},
         {"VMware-56 4d", false},          {"CZC1234XYZ", false},            {"", false},
         {"Defaults string", false},       {"1234567", false},               {"BSN12345678901234567", true},
-        {"87654321", true},
+        {"87654321", true},               {"/       /              /", true},
+        {".XXXXXXX.XXXXXXXXXXXXXX.", true}, {"OEM Chassis Serial Number", true},
+        {"A1-B2", false},                 {"00-00", true},
     };
     for (const auto& [value, expected] : cases) EXPECT_EQ(IsPlaceholder(value), expected) << value;
 }
@@ -54,6 +56,13 @@ Bytes IdentityTable(const Bytes& Uuid, const std::string& SystemSerial, const st
 }
 
 const Bytes kUuid = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10};
+
+TEST(Placeholders, TemplateUuids) {
+    for (const char* uuid : {"03000200-0400-0500-0006-000700080009", "00020003-0004-0005-0006-000700080009",
+                             "00112233-4455-6677-8899-aabbccddeeff", "4c4c4544-0000-0010-8000-00c04f000000"})
+        EXPECT_TRUE(usmbios::identity::IsPlaceholderUuid(uuid)) << uuid;
+    EXPECT_FALSE(usmbios::identity::IsPlaceholderUuid("4c4c4544-0052-3010-8051-b2c04f324732"));
+}
 
 TEST(Identity, UuidByteOrderFollowsVersion) {
     const Bytes table = IdentityTable(kUuid, "S1", "B1", "C1");
@@ -182,7 +191,8 @@ TEST(Identity, PhysicalMachineIdsStay) {
         {"msi-ms7816-h87-g43", ""},  // every stable value is a placeholder
         {"supermicro-x9drw", "c129283833689d173788b0723842325f6be1afb7d77fb6bbe54ff4a29c8bf06b"},
         {"surface-laptop-3", "5c74cd8d28fdf5da2e1e928c2fee3d4910fb04b37e82de2ff324f0c859a5b150"},
-        {"toshiba-satellite-pro-l70", "7ce3c4afb098dcf1b3d97bb6031fb38c2e479843c13edf9f101d15452e341586"},
+        // Its chassis serial "OEM Chassis Serial Number" counted until it was known as a placeholder.
+        {"toshiba-satellite-pro-l70", "0154a1a4b64154a340e3b155fedd28702a8993fa22a9b431c8083c4fc496fd9a"},
     };
     for (const std::string& name : FixtureNames()) {
         SCOPED_TRACE(name);
