@@ -353,6 +353,7 @@ bool AssociatedComponentsField(const TView& View, const TFieldRow& Row, TField& 
     Field.Raw = count;
     Field.Value = count;
     Field.Text = std::to_string(count);
+    Field.Kind = TFieldKind::HandleList;  // quiet output leaves it out
     for (unsigned i = 0; i < count; ++i) {
         Field.ItemHandles.push_back(View.U16(Row.Offset + 1 + 2 * i));
         Field.Items.push_back(HexText(Field.ItemHandles.back(), 4));

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/structure_types.h"
+#include "smbios/describe/describe.h"
 #include "smbios/types.h"
 #include "smbios/render/escape.h"
 #include "smbios/render/json_writer.h"
@@ -11,6 +13,13 @@ namespace usmbios::render {
 namespace {
 
 std::string_view TypeName(uint8_t Type) { return usmbios::SMBiosTablesDescr[Type]; }
+
+// The list's name of a type: the information classes' name, or where they have
+// none ("Not Supported": types 43 and above) the described view's name.
+std::string_view ListTypeName(uint8_t Type) {
+    const std::string_view name = TypeName(Type);
+    return name == usmbios::detail::kNotSupported ? usmbios::describe::TypeName(Type) : name;
+}
 
 void SummaryLine(std::string& out, const TTableSummary& s) {
     out += "SMBIOS ";
@@ -138,15 +147,17 @@ void JsonSummary(TJsonWriter& json, const TTableSummary& s) {
     json.Break("\n  ").Key("structureCount").Unsigned(s.StructureCount);
 }
 
-void JsonEntryHead(TJsonWriter& json, int32_t offset, uint8_t type, uint8_t length, uint16_t handle) {
+void JsonEntryHead(TJsonWriter& json, int32_t offset, uint8_t type, std::string_view name, uint8_t length,
+                   uint16_t handle) {
     json.BeginObject().Key("handle").Unsigned(handle).Key("type").Unsigned(type);
-    json.Key("typeName").String(TypeName(type)).Key("offset").Signed(offset).Key("length").Unsigned(length);
+    json.Key("typeName").String(name).Key("offset").Signed(offset).Key("length").Unsigned(length);
 }
 
 // The JSON document around a table's structures: the summary, then one array
 // element per item, its head written here and the rest by Rest(item).
 template <class T, class Rest>
-void JsonDocument(TOutputSink& sink, const TTableSummary& summary, TSequence<T>& items, Rest&& rest) {
+void JsonDocument(TOutputSink& sink, const TTableSummary& summary, TSequence<T>& items, Rest&& rest,
+                  std::string_view (*name)(uint8_t) = TypeName) {
     TJsonWriter json(sink.Text(), TJsonWriter::TStyle::Spaced);
     json.BeginObject();
     JsonSummary(json, summary);
@@ -154,7 +165,7 @@ void JsonDocument(TOutputSink& sink, const TTableSummary& summary, TSequence<T>&
     T item;
     while (items.Next(item)) {
         json.Break("\n    ");
-        JsonEntryHead(json, item.Offset, item.Type, item.Length, item.Handle);
+        JsonEntryHead(json, item.Offset, item.Type, name(item.Type), item.Length, item.Handle);
         rest(json, item);
         json.End();
         sink.Drain();
@@ -235,14 +246,14 @@ void RenderListText(TOutputSink& sink, const TTableSummary& summary, TSequence<T
         AppendHex(cell, e.Handle, 4);
         column(8);
         out += "  ";
-        out += TypeName(e.Type);
+        out += ListTypeName(e.Type);
         out += '\n';
         sink.Drain();
     }
 }
 
 void RenderListJson(TOutputSink& sink, const TTableSummary& summary, TSequence<TListEntry>& list) {
-    JsonDocument(sink, summary, list, [](TJsonWriter&, const TListEntry&) {});
+    JsonDocument(sink, summary, list, [](TJsonWriter&, const TListEntry&) {}, ListTypeName);
 }
 
 void RenderHashText(TOutputSink& sink, const THashResult& hash) {

@@ -43,7 +43,8 @@ TEST(DescribeFieldKind, HandleReferencesAreTypedOnEveryFixture) {
         for (const d::TStructure& s : d::DescribeTable(d::TableOf(*reader)))
             ForEachField(s, [&](const d::TField& f) {
                 SCOPED_TRACE(f.Name);
-                const bool named = f.Name.ends_with("Handle") || f.Name.ends_with("Handles");
+                const bool named = f.Name.ends_with("Handle") || f.Name.ends_with("Handles") ||
+                                   f.Name == "Associated Components";  // a firmware component's handles
                 const bool typed = f.Kind == d::TFieldKind::Handle || f.Kind == d::TFieldKind::HandleList;
                 EXPECT_EQ(named, typed) << "type " << int(s.Type);
                 if (f.Kind == d::TFieldKind::Handle && f.Raw && *f.Raw < 0xFFFE) {
@@ -85,7 +86,8 @@ TEST(DescribeFieldKind, HandleReferencesAreTypedOnEveryType) {
         const auto reader = Reader(Table(structures));
         for (const d::TStructure& s : d::DescribeTable(d::TableOf(*reader)))
             ForEachField(s, [&](const d::TField& f) {
-                const bool named = f.Name.ends_with("Handle") || f.Name.ends_with("Handles");
+                const bool named = f.Name.ends_with("Handle") || f.Name.ends_with("Handles") ||
+                                   f.Name == "Associated Components";  // a firmware component's handles
                 const bool typed = f.Kind == d::TFieldKind::Handle || f.Kind == d::TFieldKind::HandleList;
                 EXPECT_EQ(named, typed) << "type " << int(s.Type) << ": " << f.Name;
                 if (!f.ItemHandles.empty()) EXPECT_EQ(f.ItemHandles.size(), f.Items.size()) << f.Name;

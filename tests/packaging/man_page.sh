@@ -59,5 +59,11 @@ complete_words() { COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); COMPREPLY=(); _nim
 [ "$(complete_words nimra-smbios -t mem)" = memory ] || { echo "-t mem does not complete to memory"; fail=1; }
 [ "$(complete_words nimra-smbios --string system-u)" = system-uuid ] || { echo "-s system-u does not complete"; fail=1; }
 [ "$(complete_words nimra-smbios --ide)" = --identity ] || { echo "--ide does not complete"; fail=1; }
+# --opt=VALUE: split at '=' (bash's default word breaks) and whole.
+[ "$(complete_words nimra-smbios --type = mem)" = memory ] || { echo "--type=mem does not complete"; fail=1; }
+[ "$(complete_words nimra-smbios --type =)" = "$(complete_words nimra-smbios --type '')" ] ||
+  { echo "--type= does not offer the keywords"; fail=1; }
+[ "$(complete_words nimra-smbios --string=system-u)" = --string=system-uuid ] ||
+  { echo "--string=system-u (one word) does not complete"; fail=1; }
 [ "$fail" -eq 0 ] && echo "manual pages and completion match the tool and the header"
 exit "$fail"

@@ -257,4 +257,32 @@ TEST(RenderLayout, MalformedStructuresAsTheOracleShowsThem) {
     }
 }
 
+
+// Quiet output leaves out a firmware component's handle list, count and all,
+// as it leaves out every handle (the version and ID format lines are newer
+// than the oracle and left out of the comparison).
+TEST(RenderLayout, QuietOutputLeavesOutAssociatedComponents) {
+    Bytes table = {45, 28, 0x20, 0, 1, 2, 1, 3, 1, 4, 5, 6, 0, 0x10, 0, 0, 0, 0, 0, 0, 1, 0, 3, 2, 0x10, 0, 0x11, 0};
+    for (const std::string s : {"BIOS", "1.0", "ID1", "2024", "Maker", "0.9"}) {
+        table.insert(table.end(), s.begin(), s.end());
+        table.push_back(0);
+    }
+    table.push_back(0);
+    const Bytes end = nimra_test::Table({}, true);
+    table.insert(table.end(), end.begin(), end.end());
+    const auto source = SourceOf(table, 3, 5, "m.bin");
+    EXPECT_NE(Describe(*source, Options(false)).Out.find("\tAssociated Components: 2\n\t\t0x0010\n\t\t0x0011\n"),
+              std::string::npos);
+    std::string quiet;
+    std::istringstream in(Describe(*source, Options(false, true)).Out);
+    for (std::string line; std::getline(in, line);)
+        if (line.find(" Format: ") == std::string::npos) quiet += line + '\n';
+    EXPECT_EQ(quiet.find("Associated Components"), std::string::npos) << quiet;
+    if (!nimra_test::OracleAvailable()) return;
+    const auto oracle = nimra_test::OracleRun(
+        nimra_test::DmidecodeDumpFile(nimra_test::EntryPoint3(3, 5, static_cast<uint32_t>(table.size()), 0x20), table),
+        {"-q"});
+    EXPECT_EQ(quiet, oracle.Out);
+}
+
 }  // namespace
