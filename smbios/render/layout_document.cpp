@@ -42,6 +42,8 @@ void AppendLine(std::string& Out, std::string_view Line) {
     Out += '\n';
 }
 
+}  // namespace
+
 // The first keys of every JSON document: the tool and where the table came from.
 void JsonStart(TJsonWriter& Json, std::string_view Tool, const TTableSource& Table) {
     Json.BeginObject().Key("tool").String(Tool).Key("source").BeginObject().Key("kind").String(Table.Source.Kind);
@@ -65,6 +67,8 @@ void JsonEntryPoint(TJsonWriter& Json, const TTableSource& Table) {
     if (Table.AnnouncedCount) Json.Key("structureCount").Unsigned(*Table.AnnouncedCount);
     Json.End();
 }
+
+namespace {
 
 // The walk's health as facts: why it ended, what was announced and found.
 void JsonHealth(TJsonWriter& Json, const d::TTableHealth& H) {

@@ -47,6 +47,12 @@ void WriteOemString(const TTableSource& Table, std::string_view Tool, uint8_t Nu
 void WriteDumpBin(const TTableSource& Table, std::string_view Tool, const std::string& Path, bool Quiet, bool Json,
                   TOutputSink& Out);
 
+class TJsonWriter;
+// A JSON document's first keys: its object opened, "tool" and "source".
+void JsonStart(TJsonWriter& Json, std::string_view Tool, const TTableSource& Table);
+// "entryPoint": the table's entry point, null when none was found.
+void JsonEntryPoint(TJsonWriter& Json, const TTableSource& Table);
+
 // The bytes --dump-bin writes for Table.
 std::vector<uint8_t> DumpBinBytes(const TTableSource& Table);
 

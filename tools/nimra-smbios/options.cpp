@@ -51,7 +51,7 @@ constexpr TStringKeyword kStringKeywords[] = {
 enum class TId : uint8_t {
     DevMem, Help, Quiet, String, Type, Handle, Dump, DumpBin, FromDump, NoSysfs, OemString, Version,
     File, Image, Sample, List, Hash, Json, Save, Classes, Identity, PhysicalOnly, Diff,
-    LiveSource,
+    LiveSource, Summary,
 };
 
 struct TOptionRow {
@@ -87,6 +87,7 @@ constexpr TOptionRow kOptions[] = {
     {"physical-only", 0, false, TId::PhysicalOnly},
     {"diff", 0, true, TId::Diff},  // OLD; NEW is the next argument
     {"source", 0, true, TId::LiveSource},  // wmi|firmware: this machine's live source (Windows)
+    {"summary", 0, false, TId::Summary},
 };
 
 std::string Lower(std::string_view Text) {
@@ -200,7 +201,8 @@ struct TParser {
     void Mode(TMode m) {
         if (o.ModeGiven && o.Mode != m)
             throw TUsageError(
-                "give only one of --list, --hash, --classes, --identity, --diff, --string, --oem-string and --dump-bin");
+                "give only one of --list, --hash, --classes, --identity, --diff, --summary, --string, --oem-string and "
+                "--dump-bin");
         o.ModeGiven = true;
         o.Mode = m;
     }
@@ -223,6 +225,7 @@ struct TParser {
             case TId::Classes: Mode(TMode::Classes); break;
             case TId::Identity: Mode(TMode::Identity); break;
             case TId::PhysicalOnly: o.PhysicalOnly = true; break;
+            case TId::Summary: Mode(TMode::Summary); break;
             case TId::Diff:
                 if (Value.empty()) throw TUsageError("--diff needs two file names, OLD and NEW");
                 Mode(TMode::Diff);
@@ -340,8 +343,9 @@ TOptions ParseOptions(const std::vector<std::string>& Args) {
     if (p.exclusive > 1) throw TUsageError("Options --string, --type, --handle and --dump-bin are mutually exclusive");
     if (!o.LiveSource.empty() && (o.Source != TSource::Local || o.NoSysfs || o.Mode == TMode::Diff))
         throw TUsageError("--source chooses how this machine's table is read; give no other source");
-    if (o.ModeGiven && (o.Mode == TMode::Hash) && (o.Types || o.Handle))
-        throw TUsageError("--type and --handle do not apply to --hash");
+    if (o.ModeGiven && (o.Mode == TMode::Hash || o.Mode == TMode::Summary) && (o.Types || o.Handle))
+        throw TUsageError(std::string("--type and --handle do not apply to ") +
+                          (o.Mode == TMode::Hash ? "--hash" : "--summary"));
     return o;
 }
 

@@ -40,6 +40,7 @@ enum class TMode {
     Classes,    // --classes: the information-class view
     Identity,   // --identity
     Diff,       // --diff OLD NEW
+    Summary,    // --summary
 };
 
 struct TOptions {

@@ -15,7 +15,9 @@
 #include "smbios/render/classes_view.h"
 #include "smbios/render/escape.h"
 #include "smbios/render/layout_document.h"
+#include "smbios/render/json_writer.h"
 #include "smbios/render/reports.h"
+#include "smbios/render/summary.h"
 #include "sample_table.h"
 #include "smbios/sources/sources.h"
 
@@ -68,6 +70,8 @@ constexpr std::string_view kHelp =
     "      --physical-only  with --identity: no machine ID for a virtual machine\n"
     "  --diff OLD NEW       what changed between two dump files: structures added,\n"
     "                       removed and changed, fingerprint pieces, machine ID\n"
+    "  --summary            the machine in a dozen lines: maker, product, serial,\n"
+    "                       chassis, board, firmware, processors and memory\n"
     "  --json               the same output as one JSON document\n"
     "  --save PATH          also write the table as a dump file; alone, prints one line\n"
     "\n"
@@ -231,6 +235,24 @@ int RunChecked(const std::vector<std::string>& Args, TOutputSink& Out, std::ostr
         r::WriteIdentity(
             usmbios::identity::IdentityOf(table.Table.Bytes, table.Table.Major, table.Table.Minor, options), o.Json,
             Out);
+        return 0;
+    }
+    if (o.Mode == TMode::Summary) {
+        const TDmiTable table = SourceOf(o);
+        RequireTable(table);
+        if (!DmidecodeForm(o)) Save(o, table);
+        const r::TSummary summary = r::SummaryOf(table);
+        if (o.Json) {
+            r::TJsonWriter json(out);
+            r::JsonStart(json, kTool, table);
+            r::JsonEntryPoint(json, table);
+            json.Key("summary");
+            r::WriteSummaryJson(summary, json);
+            json.End();
+            out += '\n';
+        } else {
+            r::WriteSummary(summary, out);
+        }
         return 0;
     }
     const bool classic = o.Mode == TMode::List || o.Mode == TMode::Hash || o.Mode == TMode::Classes ||

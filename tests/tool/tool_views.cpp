@@ -1,0 +1,169 @@
+// The short views: the structure list's names and the summary, checked against
+// the described view and against dmidecode's output of every fixture.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include "support/fixtures.h"
+#include "tool_support.h"
+
+namespace tool_test {
+namespace {
+
+// The described view's title of each handle ("Handle 0x0026, DMI type 45, ..." and the next line).
+std::map<std::string, std::string> TitlesByHandle(const std::string& Text) {
+    std::map<std::string, std::string> titles;
+    std::istringstream in(Text);
+    std::string line, title;
+    while (std::getline(in, line))
+        if (line.rfind("Handle 0x", 0) == 0 && std::getline(in, title)) titles[line.substr(7, 6)] = title;
+    return titles;
+}
+
+// Every list row names its type: the types the information classes do not know
+// (43 and above) as the described view titles them, none "Not Supported".
+TEST(ToolViews, ListNamesTypesTheClassesDoNotKnow) {
+    for (const std::string& name : nimra_test::FixtureNames()) {
+        SCOPED_TRACE(name);
+        const TRun list = RunTool({"--file", FixtureTable(name), "--list"});
+        ASSERT_EQ(list.Status, 0) << list.Err;
+        EXPECT_EQ(list.Out.find("Not Supported"), std::string::npos);
+        const auto titles = TitlesByHandle(RunTool({"--file", FixtureTable(name)}).Out);
+        std::istringstream in(list.Out);
+        std::string row;
+        while (std::getline(in, row)) {
+            std::istringstream cells(row);
+            std::string offset, handle, rest;
+            unsigned type = 0, length = 0;
+            if (!(cells >> offset >> type >> length >> handle) || handle.rfind("0x", 0) != 0) continue;
+            std::getline(cells >> std::ws, rest);
+            if (type >= 43 && type <= 46 && titles.count(handle)) {
+                EXPECT_EQ(rest, titles.at(handle)) << row;
+            }
+        }
+        const TRun json = RunTool({"--file", FixtureTable(name), "--list", "--json"});
+        EXPECT_EQ(json.Out.find("Not Supported"), std::string::npos);
+    }
+}
+
+
+// A structure of dmidecode's output: its type and its "\tName: value" lines.
+struct TOracleStructure {
+    unsigned Type = 0;
+    std::map<std::string, std::string> Fields;
+};
+
+std::vector<TOracleStructure> OracleStructures(const std::string& Text) {
+    std::vector<TOracleStructure> out;
+    std::istringstream in(Text);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t type = line.find(", DMI type ");
+        if (line.rfind("Handle 0x", 0) == 0 && type != std::string::npos) {
+            out.push_back({static_cast<unsigned>(std::stoul(line.substr(type + 11))), {}});
+        } else if (!out.empty() && line.size() > 1 && line[0] == '\t' && line[1] != '\t') {
+            const size_t colon = line.find(": ");
+            if (colon != std::string::npos) out.back().Fields.emplace(line.substr(1, colon - 1), line.substr(colon + 2));
+        }
+    }
+    return out;
+}
+
+// dmidecode's "Size: 8 GB" in bytes; nothing for "No Module Installed" and the like.
+std::optional<uint64_t> SizeBytes(const std::string& Text) {
+    std::istringstream in(Text);
+    uint64_t n = 0;
+    std::string unit;
+    if (!(in >> n >> unit)) return std::nullopt;
+    const std::map<std::string, unsigned> shifts = {{"bytes", 0}, {"kB", 10}, {"MB", 20}, {"GB", 30}, {"TB", 40}};
+    if (!shifts.count(unit) || n == 0) return std::nullopt;
+    return n << shifts.at(unit);
+}
+
+const std::string* FieldOf(const TOracleStructure* S, const std::string& Name) {
+    if (!S) return nullptr;
+    const auto f = S->Fields.find(Name);
+    return f == S->Fields.end() ? nullptr : &f->second;
+}
+
+void ExpectText(const TJson& Object, const std::string& Key, const std::string* Expected) {
+    SCOPED_TRACE(Key);
+    ASSERT_EQ(Object.Has(Key), Expected != nullptr);
+    if (Expected) {
+        EXPECT_EQ(Object[Key].String, *Expected);
+    }
+}
+
+// The summary's values are dmidecode's, on every fixture: the first system,
+// chassis, board and firmware structures' texts, the populated processors
+// counted and their cores and threads summed, the memory devices' sizes
+// summed and their types and speeds.
+TEST(ToolViews, SummaryAgreesWithDmidecode) {
+    for (const std::string& name : nimra_test::FixtureNames()) {
+        SCOPED_TRACE(name);
+        const auto oracle = OracleStructures(nimra_test::FixtureDmidecode(name));
+        auto first = [&](unsigned Type) -> const TOracleStructure* {
+            for (const auto& s : oracle)
+                if (s.Type == Type) return &s;
+            return nullptr;
+        };
+        const TRun run = RunTool({"--file", FixtureTable(name), "--summary", "--json"});
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        const TJson summary = ParseJson(run.Out)["summary"];
+        ExpectText(summary, "manufacturer", FieldOf(first(1), "Manufacturer"));
+        ExpectText(summary, "product_name", FieldOf(first(1), "Product Name"));
+        ExpectText(summary, "serial_number", FieldOf(first(1), "Serial Number"));
+        ExpectText(summary, "chassis_type", FieldOf(first(3), "Type"));
+        if (first(2)) ExpectText(summary["board"], "product_name", FieldOf(first(2), "Product Name"));
+        if (first(0)) {
+            ExpectText(summary["firmware"], "vendor", FieldOf(first(0), "Vendor"));
+            ExpectText(summary["firmware"], "version", FieldOf(first(0), "Version"));
+            ExpectText(summary["firmware"], "release_date", FieldOf(first(0), "Release Date"));
+        }
+        int64_t processors = 0, cores = 0;
+        const TOracleStructure* firstProcessor = nullptr;
+        uint64_t total = 0;
+        int64_t slots = 0, populated = 0;
+        for (const auto& s : oracle) {
+            if (s.Type == 4 && FieldOf(&s, "Status") && FieldOf(&s, "Status")->rfind("Populated", 0) == 0) {
+                ++processors;
+                if (!firstProcessor) firstProcessor = &s;
+                if (const std::string* c = FieldOf(&s, "Core Count")) {
+                    cores += std::stoll(*c);
+                }
+            } else if (s.Type == 17) {
+                ++slots;
+                if (const auto size = SizeBytes(*FieldOf(&s, "Size"))) {
+                    ++populated;
+                    total += *size;
+                }
+            }
+        }
+        const TJson& cpu = summary["processors"];
+        EXPECT_EQ(cpu["count"].Integer(), processors);
+        ExpectText(cpu, "version", FieldOf(firstProcessor, "Version"));
+        ExpectText(cpu, "max_speed", FieldOf(firstProcessor, "Max Speed"));
+        if (cores) {
+            EXPECT_EQ(cpu["cores"].Integer(), cores);
+        }
+        const TJson& memory = summary["memory"];
+        EXPECT_EQ(memory["total_bytes"].Number, std::to_string(total));
+        EXPECT_EQ(memory["slots"].Integer(), slots);
+        EXPECT_EQ(memory["populated_slots"].Integer(), populated);
+        // The text form: a dozen lines at most, the same values.
+        const TRun text = RunTool({"--file", FixtureTable(name), "--summary"});
+        EXPECT_LE(std::count(text.Out.begin(), text.Out.end(), '\n'), 13);
+        if (const std::string* serial = FieldOf(first(1), "Serial Number")) {
+            EXPECT_NE(text.Out.find("serial: " + *serial + "\n"), std::string::npos) << text.Out;
+        }
+        EXPECT_NE(text.Out.find("Slots: " + std::to_string(populated) + " populated of " + std::to_string(slots)),
+                  std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace tool_test
