@@ -11,8 +11,59 @@ void TOutputSink::Flush() {
 }
 
 void TOutputSink::WriteHeld() {
+    if (FIndent && !FText.empty()) {
+        Indent(FText, *FIndent);
+        FText.swap(FIndent->Out);
+        FIndent->Out.clear();
+    }
     if (!FText.empty()) WriteBytes(FText.data(), FText.size());
     FText.clear();
+}
+
+void TOutputSink::Indent(std::string_view Text, TIndent& S) {
+    std::string& out = S.Out;
+    auto token = [&](bool Closer) {
+        if (Closer ? !S.Opened : S.Break) {
+            out += '\n';
+            out.append(2 * static_cast<size_t>(S.Depth), ' ');
+        }
+        S.Break = S.Opened = false;
+    };
+    for (const char c : Text) {
+        if (S.InString) {
+            out += c;
+            if (S.Escaped) S.Escaped = false;
+            else if (c == '\\') S.Escaped = true;
+            else if (c == '"') S.InString = false;
+            continue;
+        }
+        switch (c) {
+            case ' ': case '\t': case '\r': break;
+            case '\n':
+                if (S.Depth == 0) out += c;  // the line break after the document
+                break;
+            case '{': case '[':
+                token(false);
+                out += c;
+                ++S.Depth;
+                S.Opened = S.Break = true;
+                break;
+            case '}': case ']':
+                if (S.Depth > 0) --S.Depth;
+                token(true);
+                out += c;
+                break;
+            case ',':
+                out += c;
+                S.Break = true;
+                break;
+            case ':': out += ": "; break;
+            default:
+                token(false);
+                out += c;
+                if (c == '"') S.InString = true;
+        }
+    }
 }
 
 void TFileSink::WriteBytes(const char* Data, size_t Size) {

@@ -8,9 +8,11 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace usmbios::render {
 
@@ -32,6 +34,9 @@ public:
     }
     // Writes everything held and flushes the destination. Throws EOutputError.
     void Flush();
+    // From now on the text is a JSON document written indented by two spaces
+    // per level, whatever spacing its writer chose (--json=pretty).
+    void IndentJson() { FIndent.emplace(); }
 
 protected:
     // Write Size bytes / flush the destination; throw EOutputError on failure.
@@ -41,6 +46,16 @@ protected:
 private:
     void WriteHeld();
     std::string FText;
+    // The re-indenter's state across pieces.
+    struct TIndent {
+        unsigned Depth = 0;
+        bool InString = false, Escaped = false;
+        bool Opened = false;  // after '{' or '[': a closer follows at once when empty
+        bool Break = false;   // a line break and the indent before the next token
+        std::string Out;
+    };
+    void Indent(std::string_view Text, TIndent& State);
+    std::optional<TIndent> FIndent;
 };
 
 // A C stream: stdout in the program. The error names the system's reason.

@@ -1,5 +1,6 @@
 // The short views: the structure list's names and the summary, checked against
-// the described view and against dmidecode's output of every fixture.
+// the described view and against dmidecode's output of every fixture; the
+// indented JSON.
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,47 @@ TEST(ToolViews, SummaryAgreesWithDmidecode) {
         EXPECT_NE(text.Out.find("Slots: " + std::to_string(populated) + " populated of " + std::to_string(slots)),
                   std::string::npos);
     }
+}
+
+
+// JSON text without the white space between tokens.
+std::string Tokens(const std::string& Json) {
+    std::string out;
+    bool inString = false, escaped = false;
+    for (const char c : Json) {
+        if (inString) {
+            if (c == '"' && !escaped) inString = false;
+            escaped = !escaped && c == '\\';
+        } else if (c == ' ' || c == '\n') {
+            continue;
+        } else if (c == '"') {
+            inString = true;
+        }
+        out += c;
+    }
+    return out;
+}
+
+// --json=pretty is the document --json gives, every element on a line of its
+// own indented by its depth, strings (with escapes and blanks) untouched.
+TEST(ToolViews, PrettyJsonIsTheSameDocumentIndented) {
+    for (const std::vector<std::string>& mode : {std::vector<std::string>{}, {"-u"}, {"--list"}, {"--hash"},
+                                                 {"--classes"}, {"--identity"}, {"--summary"}, {"-s", "system-uuid"}}) {
+        std::vector<std::string> args = {"--file", FixtureTable("dell-xps13-9365")};
+        args.insert(args.end(), mode.begin(), mode.end());
+        SCOPED_TRACE(mode.empty() ? "(full)" : mode[0]);
+        args.push_back("--json");
+        const TRun compact = RunTool(args);
+        args.back() = "--json=pretty";
+        const TRun pretty = RunTool(args);
+        ASSERT_EQ(pretty.Status, 0) << pretty.Err;
+        EXPECT_TRUE(Tokens(pretty.Out) == Tokens(compact.Out));
+        ASSERT_NO_THROW(ParseJson(pretty.Out));
+        EXPECT_EQ(pretty.Out.substr(0, 4), "{\n  ");
+        EXPECT_EQ(pretty.Out.substr(pretty.Out.size() - 3), "\n}\n");
+        EXPECT_EQ(pretty.Out.find("\n\n"), std::string::npos);
+    }
+    EXPECT_EQ(RunTool({"--sample", "--json=yes"}).Status, 1);
 }
 
 }  // namespace

@@ -59,6 +59,7 @@ struct TOptionRow {
     char Short;      // 0: long form only
     bool TakesValue;
     TId Id;
+    bool ValueAfterEquals = false;  // a value only as --name=VALUE (--json=pretty)
 };
 
 // dmidecode's options first, then the tool's own.
@@ -80,7 +81,7 @@ constexpr TOptionRow kOptions[] = {
     {"sample", 0, false, TId::Sample},
     {"list", 0, false, TId::List},
     {"hash", 0, false, TId::Hash},
-    {"json", 0, false, TId::Json},
+    {"json", 0, false, TId::Json, true},
     {"save", 0, true, TId::Save},
     {"classes", 0, false, TId::Classes},
     {"identity", 0, false, TId::Identity},
@@ -219,7 +220,11 @@ struct TParser {
             case TId::Version: o.Version = true; break;
             case TId::Quiet: o.Quiet = true; break;
             case TId::Dump: o.RawDump = true; break;
-            case TId::Json: o.Json = true; break;
+            case TId::Json:
+                if (!Value.empty() && Value != "pretty") throw TUsageError("--json takes no value but pretty");
+                o.Json = true;
+                o.JsonPretty = o.JsonPretty || Value == "pretty";
+                break;
             case TId::List: Mode(TMode::List); break;
             case TId::Hash: Mode(TMode::Hash); break;
             case TId::Classes: Mode(TMode::Classes); break;
@@ -304,7 +309,8 @@ TOptions ParseOptions(const std::vector<std::string>& Args) {
             const TOptionRow& option = FindLong(arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2));
             std::string value;
             if (eq != std::string::npos) {
-                if (!option.TakesValue) throw TUsageError("--" + std::string(option.Long) + " takes no value");
+                if (!option.TakesValue && !option.ValueAfterEquals)
+                    throw TUsageError("--" + std::string(option.Long) + " takes no value");
                 value = arg.substr(eq + 1);
             } else if (option.TakesValue) {
                 if (i + 1 >= Args.size()) throw TUsageError(MissingValue(option, false), MissingValueDetails(option.Id));

@@ -49,6 +49,7 @@ struct TOptions {
     TMode Mode = TMode::Describe;
     bool ModeGiven = false;
     bool Json = false;
+    bool JsonPretty = false;  // --json=pretty: indented
     bool Help = false;
     bool Version = false;
     bool Quiet = false;

@@ -72,7 +72,7 @@ constexpr std::string_view kHelp =
     "                       removed and changed, fingerprint pieces, machine ID\n"
     "  --summary            the machine in a dozen lines: maker, product, serial,\n"
     "                       chassis, board, firmware, processors and memory\n"
-    "  --json               the same output as one JSON document\n"
+    "  --json[=pretty]      the same output as one JSON document (pretty: indented)\n"
     "  --save PATH          also write the table as a dump file; alone, prints one line\n"
     "\n"
     "  -h, --help           this text\n"
@@ -218,6 +218,7 @@ int RunChecked(const std::vector<std::string>& Args, TOutputSink& Out, std::ostr
         out += '\n';
         return 0;
     }
+    if (o.JsonPretty) Out.IndentJson();
     if (o.Mode == TMode::Diff) {
         usmbios::TDumpFile form;
         const auto before = ReaderOf(src::ReadFileArgument(o.DiffOld, form), Err);
