@@ -43,7 +43,15 @@ struct TField {
     // Where the items name structures (a HandleList, a group's members): the
     // handle each item shows first, one per item.
     std::vector<uint16_t> ItemHandles;
+    // A String field naming a string of the set: the string's bytes as stored
+    // (Text is them as the text view prints them).
+    std::optional<std::string> StringBytes;
 };
+
+// The field's key in keyed output: its name in lower case, every run of other
+// characters than letters and digits one '_' ("Serial Number": serial_number,
+// "Wake-up Type": wake_up_type).
+std::string FieldKey(std::string_view Name);
 
 // A titled group of fields. Most structures have one; some (several on-board
 // devices in one structure, additional-information entries) have one per item.

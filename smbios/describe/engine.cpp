@@ -75,6 +75,8 @@ bool FillField(const TView& View, const TFieldRow& Row, TField& Field) {
     switch (Row.Kind) {
         case TKind::String:
             Field.Text = View.String(static_cast<uint8_t>(value));
+            if (value != 0 && value <= static_cast<uint64_t>(View.StringCount()))
+                Field.StringBytes = std::string(View.RawString(static_cast<uint8_t>(value)));
             Field.Raw.reset();
             break;
         case TKind::Decimal:
@@ -160,6 +162,22 @@ const TRegistry& Registry() {
 namespace usmbios::describe {
 
 using namespace detail;
+
+std::string FieldKey(std::string_view Name) {
+    std::string key;
+    bool gap = false;
+    for (const char c : Name) {
+        const bool lower = c >= 'a' && c <= 'z', upper = c >= 'A' && c <= 'Z', digit = c >= '0' && c <= '9';
+        if (!lower && !upper && !digit) {
+            gap = !key.empty();
+            continue;
+        }
+        if (gap) key += '_';
+        gap = false;
+        key += upper ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return key;
+}
 
 const std::string& TStructure::Name() const {
     static const std::string none;

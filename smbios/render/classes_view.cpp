@@ -7,6 +7,7 @@
 #include "smbios/types.h"
 #include "smbios/render/escape.h"
 #include "smbios/render/json_writer.h"
+#include "smbios/render/layout_document.h"
 
 namespace usmbios::render {
 
@@ -137,11 +138,15 @@ void FieldValueJson(TOutputSink& sink, TJsonWriter& json, const TField& f) {
     }
 }
 
+// The document's object opened with the keys every document starts with, then the table's summary.
 void JsonSummary(TJsonWriter& json, const TTableSummary& s) {
-    json.Break("\n  ").Key("source").BeginObject().Key("kind").String(s.Source.Kind);
-    if (!s.Source.Path.empty()) json.Key("path").String(s.Source.Path);
-    if (!s.Source.Note.empty()) json.Key("note").String(s.Source.Note);
-    json.End();
+    if (s.Table) {
+        JsonStart(json, s.Tool, *s.Table);
+    } else {
+        JsonTool(json, s.Tool);
+        JsonSource(json, s.Source);
+        json.Key("entryPoint").Null();
+    }
     json.Break("\n  ").Key("smbiosVersion").String(s.Version);
     json.Break("\n  ").Key("tableLength").Unsigned(s.Length);
     json.Break("\n  ").Key("structureCount").Unsigned(s.StructureCount);
@@ -159,7 +164,6 @@ template <class T, class Rest>
 void JsonDocument(TOutputSink& sink, const TTableSummary& summary, TSequence<T>& items, Rest&& rest,
                   std::string_view (*name)(uint8_t) = TypeName) {
     TJsonWriter json(sink.Text(), TJsonWriter::TStyle::Spaced);
-    json.BeginObject();
     JsonSummary(json, summary);
     json.Break("\n  ").Key("structures").BeginArray();
     T item;
@@ -271,7 +275,6 @@ void RenderHashText(TOutputSink& sink, const THashResult& hash) {
 
 void RenderHashJson(TOutputSink& sink, const TTableSummary& summary, const THashResult& hash) {
     TJsonWriter json(sink.Text(), TJsonWriter::TStyle::Spaced);
-    json.BeginObject();
     JsonSummary(json, summary);
     std::string text;
     HexBytes(text, hash.Fingerprint);

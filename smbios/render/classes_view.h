@@ -51,6 +51,8 @@ struct TStructureView {
 using TSourceInfo = usmbios::TSourceInfo;
 
 struct TTableSummary {
+    std::string_view Tool = "nimra-smbios";  // "nimra-smbios 1.0.0": the JSON's "tool" and "version"
+    const TTableSource* Table = nullptr;     // the table's source, for the JSON's entry point
     TSourceInfo Source;
     std::string Version;      // "2.4"
     uint32_t Length = 0;      // table bytes

@@ -50,6 +50,16 @@ void AppendJsonEscaped(std::string& Out, std::string_view Bytes) {
     }
 }
 
+bool IsUtf8(std::string_view Bytes) {
+    for (size_t i = 0; i < Bytes.size();) {
+        char32_t cp = 0;
+        const size_t n = DecodeUtf8(Bytes, i, cp);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
 void AppendJsonString(std::string& Out, std::string_view Bytes) {
     Out += '"';
     AppendJsonEscaped(Out, Bytes);

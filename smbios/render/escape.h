@@ -19,6 +19,8 @@ namespace usmbios::render {
 void AppendJsonString(std::string& Out, std::string_view Bytes);
 // The same without the quotes, for a string written in pieces.
 void AppendJsonEscaped(std::string& Out, std::string_view Bytes);
+// Whether Bytes are well-formed UTF-8 (JSON then carries them unchanged).
+bool IsUtf8(std::string_view Bytes);
 // Appends Bytes for a text line or an error line.
 void AppendPlainText(std::string& Out, std::string_view Bytes);
 // Bytes as a text line would show them.

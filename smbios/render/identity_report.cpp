@@ -22,11 +22,13 @@ void JsonText(TJsonWriter& Json, const std::optional<std::string>& Value) {
 
 }  // namespace
 
-void WriteIdentity(const usmbios::identity::TIdentity& Id, bool Json, TOutputSink& Out) {
+void WriteIdentity(const usmbios::identity::TIdentity& Id, bool Json, TOutputSink& Out,
+                   const std::function<void(TJsonWriter&)>& Open) {
     std::string& out = Out.Text();
     if (Json) {
         TJsonWriter json(out, TJsonWriter::TStyle::Spaced);
-        json.BeginObject();
+        if (Open) Open(json);
+        else json.BeginObject();
         json.Break("\n  ").Key("uuid");
         JsonText(json, Id.Uuid);
         json.Break("\n  ").Key("machineId");

@@ -81,6 +81,12 @@ TJsonWriter& TJsonWriter::Bool(bool Value) {
     return *this;
 }
 
+TJsonWriter& TJsonWriter::Json(std::string_view Text) {
+    BeforeValue();
+    FOut += Text;
+    return *this;
+}
+
 TJsonWriter& TJsonWriter::Null() {
     BeforeValue();
     FOut += "null";

@@ -42,6 +42,9 @@ public:
     TJsonWriter& StringPiece(std::string_view Bytes);
     TJsonWriter& StringEnd();
 
+    // A value already written as JSON (a member list built apart).
+    TJsonWriter& Json(std::string_view Text);
+
     // White space written before the next element (after its comma) or closer.
     TJsonWriter& Break(std::string_view Whitespace);
     // True when the innermost object or array holds no element yet.

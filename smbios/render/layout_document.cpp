@@ -44,15 +44,33 @@ void AppendLine(std::string& Out, std::string_view Line) {
 
 }  // namespace
 
-// The first keys of every JSON document: the tool and where the table came from.
+// The first keys of every JSON document: the tool, its version, where the
+// table came from and its entry point.
 void JsonStart(TJsonWriter& Json, std::string_view Tool, const TTableSource& Table) {
-    Json.BeginObject().Key("tool").String(Tool).Key("source").BeginObject().Key("kind").String(Table.Source.Kind);
-    if (!Table.Source.Path.empty()) Json.Key("path").String(Table.Source.Path);
+    JsonTool(Json, Tool);
+    JsonSource(Json, Table.Source);
+    JsonEntryPoint(Json, Table);
+}
+
+void JsonTool(TJsonWriter& Json, std::string_view Tool) {
+    const size_t space = Tool.rfind(' ');
+    Json.BeginObject().Key("tool").String(Tool.substr(0, space));
+    Json.Key("version").String(space == std::string_view::npos ? std::string_view() : Tool.substr(space + 1));
+}
+
+void JsonSource(TJsonWriter& Json, const TSourceInfo& Source) {
+    Json.Key("source").BeginObject().Key("kind").String(Source.Kind);
+    if (!Source.Path.empty()) Json.Key("path").String(Source.Path);
+    if (!Source.Note.empty()) Json.Key("note").String(Source.Note);
     Json.End();
 }
 
 void JsonEntryPoint(TJsonWriter& Json, const TTableSource& Table) {
     Json.Key("entryPoint");
+    JsonEntryPointValue(Json, Table);
+}
+
+void JsonEntryPointValue(TJsonWriter& Json, const TTableSource& Table) {
     if (!Table.Entry) {
         Json.Null();
         return;
@@ -250,7 +268,6 @@ bool WriteDescription(const TTableSource& Table, const TLayoutOptions& O, TOutpu
     std::vector<std::string> notices;  // said on Err as the structures come
     if (O.Json) {
         JsonStart(json, O.Tool, Table);
-        JsonEntryPoint(json, Table);
         JsonLines(json, "notes", Table.Notes);
         json.Key("structures").BeginArray();
         if (!O.Quiet) notices = LeadingWarnings(Table);
@@ -495,7 +512,6 @@ void WriteDumpBin(const TTableSource& Table, std::string_view Tool, const std::s
     std::ostringstream ignored;
     if (Json) {
         JsonStart(json, Tool, Table);
-        JsonEntryPoint(json, Table);
     } else if (!Quiet && !WriteHeader(Tool, Table, false, out, ignored)) {
         return;
     }

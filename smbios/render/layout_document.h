@@ -48,10 +48,16 @@ void WriteDumpBin(const TTableSource& Table, std::string_view Tool, const std::s
                   TOutputSink& Out);
 
 class TJsonWriter;
-// A JSON document's first keys: its object opened, "tool" and "source".
+// Every JSON document's first keys, its object opened: "tool" and "version"
+// (Tool is "nimra-smbios 1.0.0"), "source" and "entryPoint" (null when none
+// was found).
 void JsonStart(TJsonWriter& Json, std::string_view Tool, const TTableSource& Table);
-// "entryPoint": the table's entry point, null when none was found.
+// The pieces: the object opened with "tool" and "version"; "source"; "entryPoint".
+void JsonTool(TJsonWriter& Json, std::string_view Tool);
+void JsonSource(TJsonWriter& Json, const TSourceInfo& Source);
 void JsonEntryPoint(TJsonWriter& Json, const TTableSource& Table);
+// The entry point's value alone, for a key already written.
+void JsonEntryPointValue(TJsonWriter& Json, const TTableSource& Table);
 
 // The bytes --dump-bin writes for Table.
 std::vector<uint8_t> DumpBinBytes(const TTableSource& Table);

@@ -2,6 +2,7 @@
 
 #include "smbios/render/escape.h"
 #include "smbios/render/json_writer.h"
+#include "smbios/render/layout_document.h"
 
 namespace usmbios::render {
 
@@ -15,9 +16,32 @@ void JsonOptional(TJsonWriter& Json, const std::optional<std::string>& Value) {
     else Json.Null();
 }
 
+// The document's object opened: with the keys every document starts with
+// when the sources are known, each of "source" and "entryPoint" holding "old"
+// and "new".
+void JsonOpen(TJsonWriter& Json, const TReportSource& Source) {
+    if (!Source.Table || !Source.New) {
+        Json.BeginObject();
+    } else {
+        JsonTool(Json, Source.Tool);
+        Json.Key("source").BeginObject();
+        for (const auto& [key, table] : {std::pair{"old", Source.Table}, {"new", Source.New}}) {
+            Json.Key(key).BeginObject().Key("kind").String(table->Source.Kind);
+            if (!table->Source.Path.empty()) Json.Key("path").String(table->Source.Path);
+            Json.End();
+        }
+        Json.End().Key("entryPoint").BeginObject();
+        for (const auto& [key, table] : {std::pair{"old", Source.Table}, {"new", Source.New}}) {
+            Json.Key(key);
+            JsonEntryPointValue(Json, *table);
+        }
+        Json.End();
+    }
+}
+
 }  // namespace
 
-void WriteDifference(const nimra_hardware::TDifference& D, bool Json, TOutputSink& Out) {
+void WriteDifference(const nimra_hardware::TDifference& D, bool Json, TOutputSink& Out, const TReportSource& Source) {
     std::string& out = Out.Text();
     if (Json) {
         TJsonWriter json(out, TJsonWriter::TStyle::Spaced);
@@ -37,7 +61,7 @@ void WriteDifference(const nimra_hardware::TDifference& D, bool Json, TOutputSin
             if (!List.empty()) json.Break("\n  ");
             json.End();
         };
-        json.BeginObject();
+        JsonOpen(json, Source);
         entries("added", D.Added, false);
         entries("removed", D.Removed, false);
         entries("changed", D.Changed, true);

@@ -21,7 +21,8 @@ zip=$build/packages/nimra-hardware-api-$version-win32.zip
 unzip -q "$zip" -d "$work" || { echo "FAIL: unzip $zip"; exit 1; }
 top=$work/nimra-hardware-api-$version-win32
 for f in bin/nimra-hardware-api.dll bin/nimra-smbios.exe lib/libnimra-hardware-api.dll.a \
-         lib/nimra-hardware-api.lib include/nimra/hardware_api/hardware_api.h include/nimra/smbios/smbios.h README.txt LICENSE.txt; do
+         lib/nimra-hardware-api.lib include/nimra/hardware_api/hardware_api.h include/nimra/smbios/smbios.h README.txt LICENSE.txt \
+         share/nimra-smbios/nimra-smbios.schema.json; do
   [ -f "$top/$f" ] || { echo "FAIL: the zip lacks $f"; exit 1; }
 done
 

@@ -4,8 +4,10 @@
   json_schema.py --tool NIMRA_SMBIOS --schema SCHEMA --fixtures DIR
 
 Each fixture's JSON also rebuilds its text form line for line.
-Modes: the full described view, -u, -q -t 17, -s system-uuid, --oem-string
-count, --dump-bin, --identity, and --diff of each fixture against the next. Exits 1 on any document that does not parse or validate.
+Modes: the full described view, -u, -q -t 17, -t 4, -H 0x0100, -s
+system-uuid, --oem-string count, --dump-bin, --classes, --list, --hash,
+--identity, --summary, and --diff of each fixture against the next. Exits 1
+on any document that does not parse or validate.
 """
 import argparse
 import json
@@ -58,10 +60,14 @@ def main():
         for index, name in enumerate(names):
             path = os.path.join(tables, name)
             following = os.path.join(tables, names[(index + 1) % len(names)])
-            for extra in ([], ["-u"], ["-q", "-t", "17"], ["-s", "system-uuid"], ["--oem-string", "count"],
-                          ["--dump-bin", os.path.join(tmp, "out.bin")], ["--identity"], ["--diff", path, following]):
+            for extra in ([], ["-u"], ["-q", "-t", "17"], ["-t", "4"], ["-H", "0x0100"], ["-s", "system-uuid"],
+                          ["--oem-string", "count"], ["--dump-bin", os.path.join(tmp, "out.bin")], ["--classes"],
+                          ["--list"], ["--hash"], ["--identity"], ["--summary"], ["--diff", path, following]):
                 source = [] if extra[:1] == ["--diff"] else ["--file", path]
-                p = subprocess.run([args.tool] + source + ["--json"] + extra, stdout=subprocess.PIPE)
+                p = subprocess.run([args.tool] + source + ["--json"] + extra, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE)
+                if extra == ["--hash"] and p.returncode == 1 and not p.stdout:
+                    continue  # a table without the fingerprint's pieces: an error line, no document
                 documents += 1
                 label = "%s %s" % (name, " ".join(extra) or "(full)")
                 try:
@@ -73,7 +79,8 @@ def main():
                 errors = sorted(validator.iter_errors(doc), key=lambda e: list(e.path))
                 if errors:
                     failures += 1
-                    print("%s: %s at %s" % (label, errors[0].message[:300], list(errors[0].path)))
+                    best = jsonschema.exceptions.best_match(errors)
+                    print("%s: %s at %s" % (label, best.message[:300], list(best.absolute_path)))
             # The JSON carries everything the text shows, in the same order.
             text = subprocess.run([args.tool, "--file", path], stdout=subprocess.PIPE,
                                   stderr=subprocess.DEVNULL).stdout.decode("latin-1")

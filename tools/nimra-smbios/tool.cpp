@@ -89,9 +89,11 @@ std::string ErrorLine(std::string_view Text) {
     return r::PlainText(Text);
 }
 
-r::TTableSummary Summarise(const usmbios::TSMBios& Reader, const usmbios::TSourceInfo& Source) {
+r::TTableSummary Summarise(const usmbios::TSMBios& Reader, const usmbios::TTableSource& Source) {
     r::TTableSummary s;
-    s.Source = Source;
+    s.Tool = kTool;
+    s.Table = &Source;
+    s.Source = Source.Source;
     s.Version = Utf16ToUtf8(Reader.SmbiosVersion());
     s.Length = Reader.RawSMBIOSData().Length;
     s.StructureCount = Reader.SMBiosTablesList().size();
@@ -221,10 +223,12 @@ int RunChecked(const std::vector<std::string>& Args, TOutputSink& Out, std::ostr
     if (o.JsonPretty) Out.IndentJson();
     if (o.Mode == TMode::Diff) {
         usmbios::TDumpFile form;
-        const auto before = ReaderOf(src::ReadFileArgument(o.DiffOld, form), Err);
-        const auto after = ReaderOf(src::ReadFileArgument(o.DiffNew, form), Err);
+        const usmbios::TTableSource oldTable = src::ReadFileArgument(o.DiffOld, form);
+        const auto before = ReaderOf(oldTable, Err);
+        const usmbios::TTableSource newTable = src::ReadFileArgument(o.DiffNew, form);
+        const auto after = ReaderOf(newTable, Err);
         const nimra_hardware::TDifference difference = nimra_hardware::Compare(*before, *after);
-        r::WriteDifference(difference, o.Json, Out);
+        r::WriteDifference(difference, o.Json, Out, {kTool, &oldTable, &newTable});
         return difference.Any() ? 3 : 0;
     }
     if (o.Mode == TMode::Identity) {
@@ -235,7 +239,7 @@ int RunChecked(const std::vector<std::string>& Args, TOutputSink& Out, std::ostr
         options.PhysicalOnly = o.PhysicalOnly;
         r::WriteIdentity(
             usmbios::identity::IdentityOf(table.Table.Bytes, table.Table.Major, table.Table.Minor, options), o.Json,
-            Out);
+            Out, [&](r::TJsonWriter& Json) { r::JsonStart(Json, kTool, table); });
         return 0;
     }
     if (o.Mode == TMode::Summary) {
@@ -246,7 +250,6 @@ int RunChecked(const std::vector<std::string>& Args, TOutputSink& Out, std::ostr
         if (o.Json) {
             r::TJsonWriter json(out);
             r::JsonStart(json, kTool, table);
-            r::JsonEntryPoint(json, table);
             json.Key("summary");
             r::WriteSummaryJson(summary, json);
             json.End();
@@ -273,7 +276,7 @@ int RunChecked(const std::vector<std::string>& Args, TOutputSink& Out, std::ostr
     const usmbios::TSMBios& reader = *loaded;
     if (o.Save) reader.SaveToFile(src::PathOf(*o.Save));
 
-    const r::TTableSummary summary = Summarise(reader, source.Source);
+    const r::TTableSummary summary = Summarise(reader, source);
     const TTypeFilter types = o.Types ? *o.Types : TTypeFilter().set();
     if (o.Mode == TMode::Hash) {
         r::THashResult hash;
