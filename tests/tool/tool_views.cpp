@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 
+#include "support/builder.h"
 #include "support/fixtures.h"
 #include "tool_support.h"
 
@@ -205,6 +206,33 @@ TEST(ToolViews, PrettyJsonIsTheSameDocumentIndented) {
         EXPECT_EQ(pretty.Out.find("\n\n"), std::string::npos);
     }
     EXPECT_EQ(RunTool({"--sample", "--json=yes"}).Status, 1);
+}
+
+
+// A table string reaches the JSON as its bytes when they are UTF-8 ("é" stays
+// "é", not the text view's dots); otherwise each bad byte is U+FFFD and the
+// bytes are kept as hex beside it. The text view prints what dmidecode prints.
+TEST(ToolViews, TableStringsKeepTheirBytesInJson) {
+    nimra_test::Bytes system = nimra_test::Body(0x1B);
+    system[0] = 1, system[1] = 2, system[2] = 3, system[3] = 4;  // manufacturer, product, version, serial
+    const nimra_test::Bytes table =
+        nimra_test::Table({{1, 0x0100, system, {"Caf\xC3\xA9 Systems", "Box\x80\xFF", "v\"1\\", "PF\xC3\xA9VVCA"}}});
+    std::vector<uint8_t> dump = {0, 3, 0, 0, static_cast<uint8_t>(table.size()), static_cast<uint8_t>(table.size() >> 8), 0, 0};
+    dump.insert(dump.end(), table.begin(), table.end());
+    TScratch scratch;
+    const std::string file = scratch.File("utf8.dump");
+    WriteBytes(file, dump);
+    const TRun run = RunTool({"--file", file, "--json"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const TJson fields = ParseJson(run.Out)["structures"].Items.at(0)["fields"];
+    EXPECT_EQ(fields["manufacturer"].String, "Caf\xC3\xA9 Systems");
+    EXPECT_EQ(fields["serial_number"].String, "PF\xC3\xA9VVCA");
+    EXPECT_FALSE(fields.Has("serial_number_raw"));
+    EXPECT_EQ(fields["product_name"].String, "Box\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(fields["product_name_raw"].String, "426f7880ff");
+    EXPECT_EQ(fields["version"].String, "v\"1\\");
+    const TRun text = RunTool({"--file", file});
+    EXPECT_NE(text.Out.find("\tSerial Number: PF..VVCA\n"), std::string::npos) << text.Out;
 }
 
 }  // namespace
