@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <map>
+#include <iostream>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "support/builder.h"
@@ -233,6 +235,83 @@ TEST(ToolViews, TableStringsKeepTheirBytesInJson) {
     EXPECT_EQ(fields["version"].String, "v\"1\\");
     const TRun text = RunTool({"--file", file});
     EXPECT_NE(text.Out.find("\tSerial Number: PF..VVCA\n"), std::string::npos) << text.Out;
+}
+
+
+// The identifying values of a fixture as dmidecode shows them: its "Serial
+// Number", "UUID" and "Asset Tag" lines, less those too short to tell apart,
+// those of one repeated character (00000000, blanks: every hex dump holds them)
+// and those the table also shows in other lines (placeholders such as "To Be
+// Filled By O.E.M." that versions and names share).
+std::set<std::string> IdentifyingValues(const std::string& Text) {
+    std::set<std::string> values;
+    std::map<std::string, int> elsewhere;
+    std::istringstream in(Text);
+    for (std::string line; std::getline(in, line);) {
+        const size_t colon = line.find(": ");
+        if (colon == std::string::npos) continue;
+        const std::string name = line.substr(line.find_first_not_of('\t'), colon - line.find_first_not_of('\t'));
+        const std::string value = line.substr(colon + 2);
+        if (name == "Serial Number" || name == "UUID" || name == "Asset Tag") values.insert(value);
+        else ++elsewhere[value];
+    }
+    std::erase_if(values, [&](const std::string& v) {
+        const bool repeated = v.find_first_not_of(v[0]) == std::string::npos;  // 00000000, blanks
+        return v.size() < 4 || repeated || elsewhere.count(v) || v == "Not Specified" || v == "Unknown" || v == "None" ||
+               v == "Not Settable" || v == "Not Present" || v == "<BAD INDEX>";  // texts of the decoder's own
+    });
+    return values;
+}
+
+// --sanitize leaves none of a fixture's identifying values in any output: the
+// text views, the JSON, the summary, the identity, and the dumps --dump-bin
+// and --save write; and the scrubbed dump is still a table of the same shape.
+TEST(ToolViews, SanitizeLeavesNoIdentifyingValue) {
+    size_t total = 0, caught = 0;
+    TScratch scratch;
+    for (const std::string& name : nimra_test::FixtureNames()) {
+        SCOPED_TRACE(name);
+        const std::set<std::string> values = IdentifyingValues(nimra_test::FixtureDmidecode(name));
+        const std::string table = FixtureTable(name);
+        const std::string bin = scratch.File(name + ".bin"), saved = scratch.File(name + ".dump");
+        std::string outputs;
+        for (const std::vector<std::string>& mode : {std::vector<std::string>{}, {"-u"}, {"-q"}, {"--json"},
+                                                     {"--summary"}, {"--identity"}, {"--identity", "--json"},
+                                                     {"--classes"}, {"--dump-bin", bin}, {"--save", saved}}) {
+            std::vector<std::string> args = {"--file", table, "--sanitize"};
+            args.insert(args.end(), mode.begin(), mode.end());
+            const TRun run = RunTool(args);
+            EXPECT_EQ(run.Status, 0) << run.Err;
+            outputs += run.Out;
+        }
+        for (const std::string& file : {bin, saved}) {
+            const auto bytes = ReadBytes(file);
+            outputs.append(bytes.begin(), bytes.end());
+        }
+        for (const std::string& v : values) {
+            ++total;
+            const bool left = outputs.find(v) != std::string::npos;
+            caught += !left;
+            EXPECT_FALSE(left) << v;
+        }
+        // The scrubbed dump reads back as the same structures, and scrubbing it again changes nothing.
+        const TRun list = RunTool({"--file", table, "--list"}), again = RunTool({"--file", saved, "--list"});
+        EXPECT_EQ(list.Out.substr(list.Out.find('\n')), again.Out.substr(again.Out.find('\n')));
+    }
+    EXPECT_GT(total, 40u);
+    std::cout << "--sanitize caught " << caught << " of " << total << " identifying values of the fixtures\n";
+}
+
+// Placeholders keep the length and are the same for the same value in one run,
+// so two scrubbed tables of one machine still pair: --diff of a table with
+// itself, both scrubbed, finds nothing.
+TEST(ToolViews, SanitizePlaceholdersAreStableWithinARun) {
+    const std::string table = FixtureTable("dell-xps13-9365");
+    const TRun diff = RunTool({"--diff", table, table, "--sanitize"});
+    EXPECT_EQ(diff.Status, 0) << diff.Out;
+    const TRun text = RunTool({"--file", table, "--sanitize", "-t", "1"});
+    EXPECT_NE(text.Out.find("\tSerial Number: S1XXXXX\n"), std::string::npos) << text.Out;  // 2R0Q2G2
+    EXPECT_EQ(RunTool({"--file", table, "--sanitize", "-t", "3"}).Out.find("2R0Q2G2"), std::string::npos);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ constexpr TStringKeyword kStringKeywords[] = {
 enum class TId : uint8_t {
     DevMem, Help, Quiet, String, Type, Handle, Dump, DumpBin, FromDump, NoSysfs, OemString, Version,
     File, Image, Sample, List, Hash, Json, Save, Classes, Identity, PhysicalOnly, Diff,
-    LiveSource, Summary,
+    LiveSource, Summary, Sanitize,
 };
 
 struct TOptionRow {
@@ -89,6 +89,7 @@ constexpr TOptionRow kOptions[] = {
     {"diff", 0, true, TId::Diff},  // OLD; NEW is the next argument
     {"source", 0, true, TId::LiveSource},  // wmi|firmware: this machine's live source (Windows)
     {"summary", 0, false, TId::Summary},
+    {"sanitize", 0, false, TId::Sanitize},
 };
 
 std::string Lower(std::string_view Text) {
@@ -231,6 +232,7 @@ struct TParser {
             case TId::Identity: Mode(TMode::Identity); break;
             case TId::PhysicalOnly: o.PhysicalOnly = true; break;
             case TId::Summary: Mode(TMode::Summary); break;
+            case TId::Sanitize: o.Sanitize = true; break;
             case TId::Diff:
                 if (Value.empty()) throw TUsageError("--diff needs two file names, OLD and NEW");
                 Mode(TMode::Diff);

@@ -50,6 +50,7 @@ struct TOptions {
     bool ModeGiven = false;
     bool Json = false;
     bool JsonPretty = false;  // --json=pretty: indented
+    bool Sanitize = false;    // --sanitize: identifying values scrubbed
     bool Help = false;
     bool Version = false;
     bool Quiet = false;

@@ -17,6 +17,7 @@
 #include "smbios/render/layout_document.h"
 #include "smbios/render/json_writer.h"
 #include "smbios/render/reports.h"
+#include "smbios/render/sanitize.h"
 #include "smbios/render/summary.h"
 #include "sample_table.h"
 #include "smbios/sources/sources.h"
@@ -74,6 +75,9 @@ constexpr std::string_view kHelp =
     "                       chassis, board, firmware, processors and memory\n"
     "  --json[=pretty]      the same output as one JSON document (pretty: indented)\n"
     "  --save PATH          also write the table as a dump file; alone, prints one line\n"
+    "  --sanitize           serial numbers, asset tags, the UUID, serial-like OEM\n"
+    "                       strings and host interface MAC addresses replaced by\n"
+    "                       placeholders of the same length, in every output and dump\n"
     "\n"
     "  -h, --help           this text\n"
     "  -V, --version        the version\n"
@@ -128,7 +132,7 @@ usmbios::TTableSource ThisMachine(const std::string& Live) {
 }
 
 // The table of the source the options name, each input read once.
-usmbios::TTableSource SourceOf(const TOptions& o) {
+usmbios::TTableSource ReadSource(const TOptions& o) {
     usmbios::TDumpFile form;
     switch (o.Source) {
         case TSource::File: return src::ReadFileArgument(o.Path, form);
@@ -143,6 +147,21 @@ usmbios::TTableSource SourceOf(const TOptions& o) {
     // dmidecode's --no-sysfs: the entry point searched in /dev/mem instead.
     if (o.NoSysfs) return src::ReadMemoryImageArgument("/dev/mem");
     return ThisMachine(o.LiveSource);
+}
+
+// With --sanitize, the table's identifying values scrubbed in its bytes (a
+// copy), so every view and every dump of it shows them scrubbed.
+usmbios::TTableSource Sanitized(usmbios::TTableSource Source, const TOptions& o, r::TSanitizer& Sanitizer) {
+    if (!o.Sanitize || !Source.TableRead) return Source;
+    std::vector<uint8_t> bytes(Source.Table.Bytes.begin(), Source.Table.Bytes.end());
+    Sanitizer.Scrub(bytes, Source.Table.Major, Source.Table.Minor, Source.AnnouncedCount);
+    Source.Owned = std::move(bytes);
+    Source.Table.Bytes = Source.Owned;
+    return Source;
+}
+
+usmbios::TTableSource SourceOf(const TOptions& o, r::TSanitizer& Sanitizer) {
+    return Sanitized(ReadSource(o), o, Sanitizer);
 }
 
 // The sources read as dmidecode reads them, which have no reader.
@@ -172,8 +191,8 @@ void Save(const TOptions& o, const usmbios::TTableSource& Source) {
 
 // The described view and the modes built on it (-s, --oem-string, --dump-bin).
 // False when the source held no table.
-bool RunDescribed(const TOptions& o, TOutputSink& Out, std::ostream& Err) {
-    const TDmiTable table = SourceOf(o);
+bool RunDescribed(const TOptions& o, r::TSanitizer& Sanitizer, TOutputSink& Out, std::ostream& Err) {
+    const TDmiTable table = SourceOf(o, Sanitizer);
     if (o.Save && DmidecodeForm(o))
         throw TUsageError("--save needs --file, --image, --sample or this machine as the source");
     Save(o, table);
@@ -221,18 +240,19 @@ int RunChecked(const std::vector<std::string>& Args, TOutputSink& Out, std::ostr
         return 0;
     }
     if (o.JsonPretty) Out.IndentJson();
+    r::TSanitizer sanitizer;  // one per run: a value gets one placeholder in every table
     if (o.Mode == TMode::Diff) {
         usmbios::TDumpFile form;
-        const usmbios::TTableSource oldTable = src::ReadFileArgument(o.DiffOld, form);
+        const usmbios::TTableSource oldTable = Sanitized(src::ReadFileArgument(o.DiffOld, form), o, sanitizer);
         const auto before = ReaderOf(oldTable, Err);
-        const usmbios::TTableSource newTable = src::ReadFileArgument(o.DiffNew, form);
+        const usmbios::TTableSource newTable = Sanitized(src::ReadFileArgument(o.DiffNew, form), o, sanitizer);
         const auto after = ReaderOf(newTable, Err);
         const nimra_hardware::TDifference difference = nimra_hardware::Compare(*before, *after);
         r::WriteDifference(difference, o.Json, Out, {kTool, &oldTable, &newTable});
         return difference.Any() ? 3 : 0;
     }
     if (o.Mode == TMode::Identity) {
-        const TDmiTable table = SourceOf(o);
+        const TDmiTable table = SourceOf(o, sanitizer);
         RequireTable(table);
         if (!DmidecodeForm(o)) Save(o, table);
         usmbios::identity::TIdentityOptions options;
@@ -243,7 +263,7 @@ int RunChecked(const std::vector<std::string>& Args, TOutputSink& Out, std::ostr
         return 0;
     }
     if (o.Mode == TMode::Summary) {
-        const TDmiTable table = SourceOf(o);
+        const TDmiTable table = SourceOf(o, sanitizer);
         RequireTable(table);
         if (!DmidecodeForm(o)) Save(o, table);
         const r::TSummary summary = r::SummaryOf(table);
@@ -263,7 +283,7 @@ int RunChecked(const std::vector<std::string>& Args, TOutputSink& Out, std::ostr
                          (o.Save && !o.ModeGiven && !o.Types && !o.Json && !o.Handle && !o.Quiet && !o.RawDump &&
                           !DmidecodeForm(o));
     if (!classic) {
-        if (!RunDescribed(o, Out, Err)) {
+        if (!RunDescribed(o, sanitizer, Out, Err)) {
             Out.Flush();
             throw usmbios::ESMBiosNotFoundError("no SMBIOS or DMI entry point found in " + o.Path);
         }
@@ -271,7 +291,7 @@ int RunChecked(const std::vector<std::string>& Args, TOutputSink& Out, std::ostr
     }
     if (DmidecodeForm(o))
         throw TUsageError("--list, --hash, --classes and --save read --file, --image, --sample or this machine");
-    const usmbios::TTableSource source = SourceOf(o);
+    const usmbios::TTableSource source = SourceOf(o, sanitizer);
     const auto loaded = ReaderOf(source, Err);
     const usmbios::TSMBios& reader = *loaded;
     if (o.Save) reader.SaveToFile(src::PathOf(*o.Save));
