@@ -47,11 +47,18 @@ TEST(ToolIdentity, ExportGivesTheToolsDocument) {
             int32_t length = -1;
             ASSERT_EQ(nimra_identity_json_from_file(path.c_str(), flags, nullptr, 0, &length),
                       NIMRA_STATUS_BUFFER_TOO_SMALL);
-            ASSERT_EQ(length, static_cast<int32_t>(run.Out.size() + 1));
+            ASSERT_GT(length, 0);
             std::string document(static_cast<size_t>(length), 'x');
             ASSERT_EQ(nimra_identity_json_from_file(path.c_str(), flags, document.data(), length, nullptr),
                       NIMRA_STATUS_OK);
-            EXPECT_EQ(document.c_str(), run.Out);
+            document.resize(static_cast<size_t>(length - 1));
+            // The tool's document is the export's with the keys every tool document starts
+            // with (tool, version, source, entryPoint) before its first.
+            const std::string first = "\n  \"uuid\"";
+            ASSERT_EQ(document.find(first), 1u) << document.substr(0, 40);
+            ASSERT_NE(run.Out.find(first), std::string::npos);
+            EXPECT_EQ(run.Out.rfind("{\"tool\": \"nimra-smbios\", ", 0), 0u);
+            EXPECT_EQ(run.Out.substr(run.Out.find(first)), document.substr(1));
         }
     }
     char buffer[4];
