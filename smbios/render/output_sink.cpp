@@ -5,6 +5,8 @@
 
 namespace usmbios::render {
 
+void TOutputSink::IndentJson() { FIndent.emplace(); }
+
 void TOutputSink::Flush() {
     WriteHeld();
     FlushBytes();
@@ -20,7 +22,7 @@ void TOutputSink::WriteHeld() {
     FText.clear();
 }
 
-void TOutputSink::Indent(std::string_view Text, TIndent& S) {
+void TOutputSink::Indent(std::string_view Text, TJsonIndent& S) {
     std::string& out = S.Out;
     auto token = [&](bool Closer) {
         if (Closer ? !S.Opened : S.Break) {

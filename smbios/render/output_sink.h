@@ -21,6 +21,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The state of the --json=pretty re-indenter across the pieces it is given.
+struct TJsonIndent {
+    unsigned Depth = 0;
+    bool InString = false, Escaped = false;
+    bool Opened = false;  // after '{' or '[': a closer follows at once when empty
+    bool Break = false;   // a line break and the indent before the next token
+    std::string Out;
+};
+
 class TOutputSink {
 public:
     static constexpr size_t kChunkBytes = 64 * 1024;
@@ -36,7 +45,7 @@ public:
     void Flush();
     // From now on the text is a JSON document written indented by two spaces
     // per level, whatever spacing its writer chose (--json=pretty).
-    void IndentJson() { FIndent.emplace(); }
+    void IndentJson();
 
 protected:
     // Write Size bytes / flush the destination; throw EOutputError on failure.
@@ -46,16 +55,8 @@ protected:
 private:
     void WriteHeld();
     std::string FText;
-    // The re-indenter's state across pieces.
-    struct TIndent {
-        unsigned Depth = 0;
-        bool InString = false, Escaped = false;
-        bool Opened = false;  // after '{' or '[': a closer follows at once when empty
-        bool Break = false;   // a line break and the indent before the next token
-        std::string Out;
-    };
-    void Indent(std::string_view Text, TIndent& State);
-    std::optional<TIndent> FIndent;
+    void Indent(std::string_view Text, TJsonIndent& State);
+    std::optional<TJsonIndent> FIndent;
 };
 
 // A C stream: stdout in the program. The error names the system's reason.
