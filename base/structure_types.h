@@ -29,7 +29,7 @@ namespace detail {
 // The information classes' name for a type they do not know.
 inline constexpr std::string_view kNotSupported = "Not Supported";
 // No short name: the type is not one a structure refers to.
-inline constexpr std::string_view kNoKind = "<OUT OF SPEC>";
+inline constexpr std::string_view kNoKind = "<OUT OF SPEC>";  // the undefined-value text of the dmidecode layout
 }  // namespace detail
 
 // In type order.

@@ -33,10 +33,14 @@ struct TCodeRange {
     std::string_view ClassText = {};
 };
 
+// The text the dmidecode layout prints for a value the SMBIOS standard leaves
+// undefined; the output must keep it byte for byte.
+inline constexpr std::string_view kUndefinedText = "<OUT OF SPEC>";
+
 struct TCodeTable {
     std::span<const TCode> Codes;         // sorted by code
     std::span<const TCodeRange> Ranges = {};  // sorted, not overlapping; a code's own row comes first
-    std::string_view Unlisted = "<OUT OF SPEC>";  // the descriptions' text for a code without a text
+    std::string_view Unlisted = kUndefinedText;  // the descriptions' text for a code without a text
     uint16_t ClassLast = std::numeric_limits<uint16_t>::max();  // the class knows no code past this one
 };
 

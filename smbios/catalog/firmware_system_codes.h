@@ -157,7 +157,7 @@ static_assert(IsWellFormed(kFirmwareIdFormats));
 constexpr uint32_t BiosRomKilobytes(uint8_t Code) { return (Code + 1u) * 64u; }
 
 // Extended BIOS ROM size (offset 18h): bits 13..0 the size, bits 15..14 the
-// unit (0 MB, 1 GB, 2 and 3 out of spec).
+// unit (0 MB, 1 GB; 2 and 3 undefined).
 struct TExtendedRomSize {
     uint16_t Size;
     uint8_t Unit;

@@ -6,6 +6,7 @@
 
 #include "base/digits.h"
 #include "base/structure_types.h"
+#include "smbios/catalog/codes.h"
 #include "smbios/catalog/uuid.h"
 
 namespace usmbios::describe::detail {
@@ -69,7 +70,7 @@ std::string VoltageText(uint32_t Millivolts, int Decimals) {
 
 std::string_view StructureKindName(uint8_t Type) {
     const TStructureType* row = FindStructureType(Type);
-    return row ? row->Kind() : "<OUT OF SPEC>";
+    return row ? row->Kind() : catalog::kUndefinedText;
 }
 
 }  // namespace usmbios::describe::detail

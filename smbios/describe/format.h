@@ -41,7 +41,7 @@ std::string UuidText(std::span<const uint8_t, 16> Bytes, bool LittleEndianFields
 std::string VoltageText(uint32_t Millivolts, int Decimals);
 
 // The short name of a structure type where one structure names the type of
-// others ("Processor", "Memory Device"); "<OUT OF SPEC>" for unassigned types.
+// others ("Processor", "Memory Device"); the undefined-value text for unassigned types.
 std::string_view StructureKindName(uint8_t Type);
 
 }  // namespace usmbios::describe::detail

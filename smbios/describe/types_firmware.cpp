@@ -96,7 +96,7 @@ bool BiosRomSize(const TView& View, const TFieldRow&, TField& Field) {
         return true;
     }
     const uint16_t extended = View.U16(USMBIOS_OFFSET(TBiosRecord, ExtendedBiosRomSize));
-    static constexpr std::string_view Units[] = {"MB", "GB", "<OUT OF SPEC>", "<OUT OF SPEC>"};
+    static constexpr std::string_view Units[] = {"MB", "GB", catalog::kUndefinedText, catalog::kUndefinedText};
     const auto [size, unit] = catalog::ExtendedRomSize(extended);
     Field.Raw = extended;
     Field.Text = std::to_string(size) + " " + std::string(Units[unit]);

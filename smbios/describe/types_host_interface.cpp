@@ -24,7 +24,7 @@ constexpr const TCodeTable& kInterfaceType = catalog::kHostInterfaceTypes;
 std::string InterfaceTypeText(uint8_t Code) {
     const std::string_view text = FindCode(kInterfaceType, Code);
     if (!text.empty()) return std::string(text);
-    return Code <= 0x3F ? "MCTP" : "<OUT OF SPEC>";
+    return std::string(Code <= 0x3F ? std::string_view("MCTP") : catalog::kUndefinedText);
 }
 
 constexpr const TCodeTable& kDeviceType = catalog::kHostInterfaceDeviceTypes;
@@ -95,7 +95,7 @@ std::string IpText(uint8_t Format, std::span<const uint8_t> Address) {
         return text;
     }
     if (Format == 2) return Ipv6Text(Address);
-    return "<OUT OF SPEC>";
+    return std::string(catalog::kUndefinedText);
 }
 
 // Addresses (and the service's port and VLAN) are meaningful only for static
@@ -131,7 +131,7 @@ void DescribeRedfish(std::span<const uint8_t> Data, std::vector<TField>& Out) {
     }
     const size_t hostLength = Data[90];
     if (kRedfishFixedPart + hostLength > Data.size()) {
-        Out.push_back(TextField("Redfish Service Hostname", "<OUT OF SPEC>"));
+        Out.push_back(TextField("Redfish Service Hostname", std::string(catalog::kUndefinedText)));
     } else {
         const auto* host = reinterpret_cast<const char*>(&Data[kRedfishFixedPart]);
         Out.push_back(TextField("Redfish Service Hostname", PrintableText(std::string_view(host, hostLength))));

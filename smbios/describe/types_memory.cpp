@@ -146,7 +146,7 @@ bool Position(const TView& View, const TFieldRow& Row, TField& Field, std::strin
     return true;
 }
 bool RowPosition(const TView& View, const TFieldRow& Row, TField& Field) {
-    return Position(View, Row, Field, "<OUT OF SPEC>");
+    return Position(View, Row, Field, catalog::kUndefinedText);
 }
 // Not interleaved (0) omits the field, by the row's sentinel.
 bool Interleave(const TView& View, const TFieldRow& Row, TField& Field) {
