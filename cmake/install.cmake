@@ -9,7 +9,7 @@
 #                        with its import libraries on Windows, libnimra-hardware-api.so.1
 #                        on Linux
 # Install components: runtime (the shared library), tool (nimra-smbios, its
-# manual page, completion and JSON Schema) and dev (headers, static and import
+# manual page, completion, JSON Schema and Ansible fact) and dev (headers, static and import
 # libraries, CMake and pkg-config files, the C API's manual page).
 include(CMakePackageConfigHelpers)
 
@@ -106,6 +106,10 @@ if(TARGET nimra-smbios)
   # The JSON Schema of the tool's --json documents, named in its manual page.
   install(FILES ${PROJECT_SOURCE_DIR}/tools/nimra-smbios/nimra-smbios.schema.json
     DESTINATION ${CMAKE_INSTALL_DATADIR}/nimra-smbios COMPONENT tool)
+  # The Ansible local fact: not active until an administrator copies it into
+  # /etc/ansible/facts.d/.
+  install(PROGRAMS ${PROJECT_SOURCE_DIR}/packaging/ansible/nimra_smbios.fact
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/nimra-smbios/ansible COMPONENT tool)
 endif()
 
 install(EXPORT nimra-hardware-api-targets NAMESPACE nimra::

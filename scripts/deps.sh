@@ -9,7 +9,7 @@ native=(cmake ninja-build g++)
 test=(clang libclang-rt-14-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
       g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386
       xxd valgrind dmidecode python3 python3-jsonschema jq
-      dpkg-dev lintian pkgconf zip unzip man-db)
+      dpkg-dev lintian pkgconf zip unzip man-db ansible-core)
 case "${1:-test}" in
   native) wanted=("${native[@]}") ;;
   test) wanted=("${native[@]}" "${test[@]}") ;;

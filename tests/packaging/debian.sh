@@ -49,6 +49,7 @@ empty=$(cd "$root" && find . -type d -empty)
 readelf -d "$root/usr/bin/nimra-smbios" | grep -q '(NEEDED)' || { echo "FAIL: the packaged tool is not linked dynamically"; exit 1; }
 for f in usr/share/man/man1/nimra-smbios.1.gz usr/share/bash-completion/completions/nimra-smbios \
          usr/share/man/man3/nimra-hardware-api.3.gz usr/share/nimra-smbios/nimra-smbios.schema.json \
+         usr/share/nimra-smbios/ansible/nimra_smbios.fact \
          usr/include/nimra/smbios/describe/table.h usr/include/nimra/hardware_api/hardware_api.h usr/lib/$multiarch/pkgconfig/nimra-smbios.pc \
          usr/lib/$multiarch/cmake/nimra-hardware-api/nimra-hardware-api-config.cmake; do
   [ -e "$root/$f" ] || { echo "FAIL: the packages lack /$f"; exit 1; }
@@ -59,6 +60,7 @@ for name in nimra-smbios libnimra-hardware-api1 libnimra-hardware-api-dev; do
   grep -q '^License: Expat' "$root/usr/share/doc/$name/copyright" || { echo "FAIL: $name lacks the licence"; exit 1; }
 done
 
+[ -x "$root/usr/share/nimra-smbios/ansible/nimra_smbios.fact" ] || { echo "FAIL: the Ansible fact is not executable"; exit 1; }
 # man finds both pages in the unpacked packages.
 MANPATH=$root/usr/share/man man -w nimra-smbios >/dev/null 2>&1 && MANPATH=$root/usr/share/man man -w 3 nimra-hardware-api >/dev/null 2>&1 ||
   { echo "FAIL: man does not find nimra-smbios(1) and nimra-hardware-api(3)"; exit 1; }
