@@ -3,31 +3,22 @@
 # objects, so each source is compiled once: with the shared library's settings
 # (hidden visibility but for USMBIOS_API, no unique symbols, and on Windows the
 # reader's classes marked for export).
-include(CheckLinkerFlag)
-# Packed relative relocations (DT_RELR): a position-independent binary's
-# relative relocations in a few words instead of 24 bytes each, so the dynamic
-# loader has less to read and write at start-up. ELF only.
-if(NOT WIN32 AND NOT APPLE)
-  check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" NIMRA_HAVE_PACK_RELATIVE_RELOCS)
-endif()
-
 # nimra_lean_code(TARGET): every function and object of TARGET's own sources in
-# a section of its own, so that a link can drop what nothing reaches.
+# a section of its own, so that a link can drop what nothing reaches. Not in a
+# debug build, whose objects the extra sections and their relocations would
+# make much larger for nothing.
 function(nimra_lean_code target)
   if(NOT MSVC)
-    target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections)
+    target_compile_options(${target} PRIVATE "$<$<NOT:$<CONFIG:Debug>>:-ffunction-sections;-fdata-sections>")
   endif()
 endfunction()
 
 # nimra_lean_link(TARGET): links the executable or shared library TARGET
-# without the sections nothing reaches, and with packed relative relocations
-# where the toolchain has them.
+# without the sections nothing reaches (every link of the tree packs its
+# relative relocations where the toolchain can: see the top-level file).
 function(nimra_lean_link target)
   if(NOT WIN32 AND NOT APPLE)
     target_link_options(${target} PRIVATE -Wl,--gc-sections)
-  endif()
-  if(NIMRA_HAVE_PACK_RELATIVE_RELOCS)
-    target_link_options(${target} PRIVATE -Wl,-z,pack-relative-relocs)
   endif()
 endfunction()
 

@@ -74,21 +74,24 @@ suite() {  # [targets="T..."] suite NAME BUILD_DIR CTEST_ARGS -- CMAKE_ARGS...
   count "$name" "$log"
 }
 
-suite native build/native "-j $jobs --timeout 300" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-suite sanitize build/asan "-j $jobs --timeout 300" -DCMAKE_BUILD_TYPE=Debug -DNIMRA_SANITIZE=ON
+# The build trees that install nothing keep their static libraries thin.
+suite native build/native "-j $jobs --timeout 300" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNIMRA_THIN_ARCHIVES=ON
+suite sanitize build/asan "-j $jobs --timeout 300" -DCMAKE_BUILD_TYPE=Debug -DNIMRA_SANITIZE=ON -DNIMRA_THIN_ARCHIVES=ON
 # ThreadSanitizer: the library and the 16-thread host only.
 targets="dll_thread_host" suite threads build/tsan "-L threads --timeout 600" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNIMRA_TSAN=ON
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNIMRA_TSAN=ON -DNIMRA_THIN_ARCHIVES=ON
 suite windows build/mingw "-j 2 --timeout 600" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" -DNIMRA_PACKAGE_TESTS=ON
 suite fuzz build/fuzz "-j $jobs -L fuzz --timeout 600" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DNIMRA_FUZZ=ON -DBUILD_TESTING=OFF
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DNIMRA_FUZZ=ON -DBUILD_TESTING=OFF -DNIMRA_THIN_ARCHIVES=ON
 
 # Packaging: a release build for /usr, as README's package steps configure it
 # (the prefix /usr links the tool dynamically), without the unit tests.
 suite packages build/package "-j 2 --timeout 900" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DNIMRA_BUILD_TESTS=OFF -DNIMRA_PACKAGE_TESTS=ON
 
+stop_wine
+echo "build/ holds $(du -sm "$root/build" | cut -f1) MB"
 for note in "${fail_notes[@]}"; do echo "FAILED: $note"; done
 echo "$passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ]
