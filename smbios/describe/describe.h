@@ -29,13 +29,14 @@ enum class TFieldKind : uint8_t {
     String,      // Text is a string of the structure's string set
 };
 
-// One field of a described structure.
+// One field of a described structure. Name and Unit are views of text that
+// lives as long as the program (the descriptions' own texts, or StaticName's).
 struct TField {
-    std::string Name;                // "Vendor", "Characteristics"
+    std::string_view Name;           // "Vendor", "Characteristics"
     std::string Text;                // display text; empty for a pure list heading
     std::optional<uint64_t> Raw;     // the stored value, where the field has one
     std::optional<int64_t> Value;    // the value in Unit (sizes in bytes), where it has one
-    std::string Unit;                // "bytes", "MHz", "mV", ... ("" when none)
+    std::string_view Unit;           // "bytes", "MHz", "mV", ... ("" when none)
     std::vector<std::string> Items;  // list lines, shown one level deeper
     std::vector<TField> Children;    // sub-fields, shown one level deeper after Items
     bool EmptyValue = false;         // an empty Text is a value ("Name: "), not a heading ("Name:")

@@ -19,8 +19,8 @@ void ForEachString(std::span<const uint8_t> Strings, Visit&& visit) {
     if (!Strings.empty()) ForEachSetString(set, set + Strings.size(), visit);
 }
 
-std::string_view TView::RawString(uint8_t Number) const {
-    std::string_view found;
+std::optional<std::string_view> TView::FindString(uint8_t Number) const {
+    std::optional<std::string_view> found;
     if (Number == 0) return found;
     ForEachString(FS.Strings, [&](int N, std::string_view Text) {
         if (N == Number) found = Text;
@@ -28,6 +28,8 @@ std::string_view TView::RawString(uint8_t Number) const {
     });
     return found;
 }
+
+std::string_view TView::RawString(uint8_t Number) const { return FindString(Number).value_or(std::string_view()); }
 
 int TView::StringCount() const {
     int count = 0;
@@ -40,13 +42,15 @@ int TView::StringCount() const {
 
 std::string TView::String(uint8_t Number) const {
     if (Number == 0) return "Not Specified";
-    if (Number > StringCount()) return "<BAD INDEX>";
-    return PrintableText(RawString(Number));
+    const auto found = FindString(Number);
+    return found ? PrintableText(*found) : "<BAD INDEX>";
 }
 
 void BitItems(const TBitTable& Table, uint64_t Value, std::vector<std::string>& Items) {
+    auto set = [&](const TBitRow& Row) { return Row.Bit < 64 && (Value >> Row.Bit) & 1; };
+    Items.reserve(Items.size() + static_cast<size_t>(std::count_if(Table.begin(), Table.end(), set)));
     for (const TBitRow& row : Table)
-        if (row.Bit < 64 && (Value >> row.Bit) & 1) Items.emplace_back(row.Text);
+        if (set(row)) Items.emplace_back(row.Text);
 }
 
 namespace {
@@ -54,8 +58,8 @@ namespace {
 bool FillField(const TView& View, const TFieldRow& Row, TField& Field) {
     const size_t need = Row.MinLength ? Row.MinLength : size_t{Row.Offset} + Row.Width;
     if (View.Length() < need) return false;
-    Field.Name = std::string(Row.Name);
-    Field.Unit = std::string(Row.Unit);
+    Field.Name = Row.Name;
+    Field.Unit = Row.Unit;
     switch (Row.Kind) {
         case TKind::String: Field.Kind = TFieldKind::String; break;
         case TKind::Handle: Field.Kind = TFieldKind::Handle; break;
@@ -73,12 +77,15 @@ bool FillField(const TView& View, const TFieldRow& Row, TField& Field) {
     const uint64_t value = (stored >> Row.Shift) & Row.Mask;
     Field.Raw = value;
     switch (Row.Kind) {
-        case TKind::String:
-            Field.Text = View.String(static_cast<uint8_t>(value));
-            if (value != 0 && value <= static_cast<uint64_t>(View.StringCount()))
-                Field.StringBytes = std::string(View.RawString(static_cast<uint8_t>(value)));
+        case TKind::String: {
+            const auto number = static_cast<uint8_t>(value);
+            const auto found = View.FindString(number);
+            if (number == 0) Field.Text = "Not Specified";
+            else Field.Text = found ? PrintableText(*found) : "<BAD INDEX>";
+            if (found && number == value) Field.StringBytes = std::string(*found);
             Field.Raw.reset();
             break;
+        }
         case TKind::Decimal:
             Field.Text = std::to_string(value);
             if (!Row.Unit.empty()) Field.Text += " " + std::string(Row.Unit);
@@ -119,8 +126,8 @@ void DescribeFields(const TView& View, std::span<const TFieldRow> Rows, TSection
             shifted.Offset = static_cast<uint8_t>(offset);
             shifted.MinLength = static_cast<uint8_t>(need);
         }
-        TField field;
-        if (DescribeField(View, shifted, field)) Section.Fields.push_back(std::move(field));
+        // Filled in place (the room is there): dropped again when the structure lacks it.
+        if (!DescribeField(View, shifted, Section.Fields.emplace_back())) Section.Fields.pop_back();
     }
 }
 

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <iterator>
 #include <limits>
+#include <mutex>
+#include <set>
 
 #include "base/digits.h"
 #include "base/structure_types.h"
@@ -36,6 +38,16 @@ void SetSize(TField& Field, uint64_t Value, unsigned Shift) {
     Field.Value = static_cast<int64_t>(fits ? Value << bits : max);
     Field.Unit = "bytes";
     Field.Kind = TFieldKind::Size;
+}
+
+std::string_view StaticName(std::string_view Name) {
+    // A set's nodes never move, so a view of a kept name stays valid.
+    static std::mutex lock;
+    static std::set<std::string, std::less<>> names;
+    const std::lock_guard<std::mutex> hold(lock);
+    auto found = names.find(Name);
+    if (found == names.end()) found = names.emplace(Name).first;
+    return *found;
 }
 
 std::string HexText(uint64_t Value, int Digits) { return digits::HexText(Value, Digits); }

@@ -26,6 +26,11 @@ void SetSize(TField& Field, uint64_t Value, unsigned Shift = 0);
 // terminal or start a line of its own.
 std::string PrintableText(std::string_view Bytes);
 
+// Name kept for the program's life, for a field's name made up while
+// describing ("Descriptor 3", "IPv4 Address"): one copy of each distinct name,
+// and the names are few (fixed labels with a number below 256 or a code's text).
+std::string_view StaticName(std::string_view Name);
+
 // "0x" and Value in upper-case hexadecimal, zero-padded to Digits digits.
 std::string HexText(uint64_t Value, int Digits);
 

@@ -52,6 +52,8 @@ public:
     std::string StringAt(size_t Offset) const { return String(U8(Offset)); }
     // String Number as stored (empty when absent).
     std::string_view RawString(uint8_t Number) const;
+    // String Number as stored, nothing when the set has no such string.
+    std::optional<std::string_view> FindString(uint8_t Number) const;
     // Number of strings in the set.
     int StringCount() const;
 

@@ -64,7 +64,7 @@ void DescribeStringList(const TView& View, TStructure& Structure, std::string_vi
         const uint8_t count = View.U8(kCount);
         for (unsigned i = 1; i <= count; ++i) {
             TField field;
-            field.Name = std::string(Label) + " " + std::to_string(i);
+            field.Name = StaticName(std::string(Label) + " " + std::to_string(i));
             field.Text = View.String(static_cast<uint8_t>(i));
             section.Fields.push_back(std::move(field));
         }

@@ -91,12 +91,12 @@ void DescribeEventLog(const TView& View, TStructure& Structure) {
                 const size_t at = kDescriptors + i * size;
                 const std::string number = std::to_string(i + 1);
                 TField type;
-                type.Name = "Descriptor " + number;
+                type.Name = StaticName("Descriptor " + number);
                 type.Raw = View.U8(at);
                 type.Text = std::string(CodeText(LogTypes, View.U8(at)));
                 section.Fields.push_back(std::move(type));
                 TField format;
-                format.Name = "Data Format " + number;
+                format.Name = StaticName("Data Format " + number);
                 format.Raw = View.U8(at + 1);
                 format.Text = std::string(CodeText(DataFormats, View.U8(at + 1)));
                 section.Fields.push_back(std::move(format));

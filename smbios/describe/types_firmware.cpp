@@ -251,12 +251,12 @@ bool CountOrUnspecified(const TView& View, const TFieldRow& Row, TField& Field) 
     Field.Raw = value;
     if (value == 0) {
         Field.Text = "Unspecified";
-        Field.Unit.clear();
+        Field.Unit = {};
         return true;
     }
     Field.Value = value;
     Field.Text = std::to_string(value);
-    if (!Field.Unit.empty()) Field.Text += " " + Field.Unit;
+    if (!Field.Unit.empty()) (Field.Text += ' ') += Field.Unit;
     return true;
 }
 

@@ -105,8 +105,8 @@ bool HasAddresses(uint8_t Assignment) { return Assignment == 1 || Assignment == 
 void AddAddressPair(std::vector<TField>& Out, uint8_t Format, std::string_view Label,
                     std::span<const uint8_t> Address, std::span<const uint8_t> Mask) {
     const std::string prefix = std::string(CodeText(kIpFormat, Format)) + " ";
-    Out.push_back(TextField(prefix + std::string(Label) + "Address", IpText(Format, Address)));
-    Out.push_back(TextField(prefix + std::string(Label) + "Mask", IpText(Format, Mask)));
+    Out.push_back(TextField(StaticName(prefix + std::string(Label) + "Address"), IpText(Format, Address)));
+    Out.push_back(TextField(StaticName(prefix + std::string(Label) + "Mask"), IpText(Format, Mask)));
 }
 
 // The Redfish-over-IP data of a protocol record (Data: its P bytes).

@@ -132,7 +132,7 @@ bool LowerHexField(const TView& View, const TFieldRow& Row, TField& Field) {
 
 TField YesNo(std::string_view Name, bool Value) {
     TField field;
-    field.Name = std::string(Name);
+    field.Name = Name;
     field.Text = Value ? "Yes" : "No";
     field.Raw = Value ? 1 : 0;
     return field;

@@ -220,7 +220,7 @@ std::string NicText(const TView& View, uint8_t Bus, uint8_t DeviceFunction, size
 
 TField Nic(unsigned Number, std::string Text, uint64_t Raw) {
     TField field;
-    field.Name = "NIC " + std::to_string(Number);
+    field.Name = StaticName("NIC " + std::to_string(Number));
     field.Text = std::move(Text);
     field.Raw = Raw;
     return field;

@@ -343,7 +343,7 @@ bool LegacyVoltage(const TView& View, const TFieldRow& Row, TField& Field) {
     }
     if (count > 1) Field.Value.reset();  // a value only for a single voltage
     if (count == 0) Field.Text = "Unknown";
-    if (!Field.Value) Field.Unit.clear();
+    if (!Field.Value) Field.Unit = {};
     return true;
 }
 

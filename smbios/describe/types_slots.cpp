@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "smbios/catalog/slot_connector_codes.h"
+#include "smbios/describe/format.h"
 #include "smbios/describe/types_devices.h"
 
 namespace usmbios::describe::detail {
@@ -159,7 +160,7 @@ void DescribeSlot(const TView& View, TStructure& Structure) {
             for (unsigned i = 0; i < peers; ++i) {
                 const size_t at = kGroups + 5 * i;
                 TField field;
-                field.Name = "Peer Device " + std::to_string(i + 1);
+                field.Name = StaticName("Peer Device " + std::to_string(i + 1));
                 field.Raw = View.Load(at, 4);
                 field.Text = PciAddress(View, at) + " (Width " + std::to_string(View.U8(at + 4)) + ")";
                 section.Fields.push_back(std::move(field));

@@ -33,7 +33,7 @@ bool DescribeRows(const TView& View, std::span<const TFieldRow> Rows, TSection& 
 
 TField TextField(std::string_view Name, std::string Text, std::optional<uint64_t> Raw, TFieldKind Kind) {
     TField field;
-    field.Name = std::string(Name);
+    field.Name = Name;
     field.Text = std::move(Text);
     field.Raw = Raw;
     field.Kind = Kind;
@@ -462,10 +462,10 @@ void DescribeMemoryChannel(const TView& View, TStructure& Structure) {
     for (unsigned i = 0; i < count; ++i) {
         const size_t at = sizeof(TMemoryChannelRecord) + 3 * i;
         const std::string device = "Device " + std::to_string(i + 1);
-        TField load = TextField(device + " Load", std::to_string(View.U8(at)), View.U8(at));
+        TField load = TextField(StaticName(device + " Load"), std::to_string(View.U8(at)), View.U8(at));
         load.Value = View.U8(at);
         section.Fields.push_back(std::move(load));
-        section.Fields.push_back(TextField(device + " Handle", HexText(View.U16(at + 1), 4), View.U16(at + 1), TFieldKind::Handle));
+        section.Fields.push_back(TextField(StaticName(device + " Handle"), HexText(View.U16(at + 1), 4), View.U16(at + 1), TFieldKind::Handle));
     }
 }
 

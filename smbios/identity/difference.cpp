@@ -72,7 +72,7 @@ std::vector<std::pair<std::string, std::string>> Flatten(const d::TStructure& S,
     std::vector<std::pair<std::string, std::string>> out;
     std::map<std::string, int> seen;
     auto add = [&](const std::string& Prefix, const d::TField& F, auto& Self) -> void {
-        std::string name = Prefix + F.Name;
+        std::string name = Prefix + std::string(F.Name);
         if (const int n = seen[name]++) name += " #" + std::to_string(n + 1);
         std::string value = F.Kind == d::TFieldKind::Handle && F.Raw && *F.Raw < 0xFFFE
                                 ? Map(static_cast<uint16_t>(*F.Raw))

@@ -11,7 +11,7 @@ namespace d = usmbios::describe;
 
 namespace {
 
-bool Identifying(const std::string& FieldName) {
+bool Identifying(std::string_view FieldName) {
     return FieldName == "Serial Number" || FieldName == "Asset Tag" || FieldName.ends_with(" Serial Number");
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "smbios/describe/format.h"
 #include "smbios/describe/reader_table.h"
 #include "support/builder.h"
 #include "support/fixtures.h"
@@ -127,6 +128,27 @@ TEST(DescribeFieldKind, KindsOfOneBoard) {
     const d::TField* features = board.Find("Features");
     ASSERT_TRUE(features);
     EXPECT_EQ(features->Kind, d::TFieldKind::Other);
+}
+
+// Names made up while describing ("String 2") are kept apart from the table and
+// the structure, once each: fields copied out outlive both.
+TEST(DescribeFieldKind, MadeUpNamesOutliveTheirTable) {
+    std::vector<d::TField> fields;
+    {
+        Bytes b = Body(0x05);
+        b[0x04 - 4] = 2;
+        const auto reader = Reader(Table({{11, 0x0001, b, {"first", "second"}}}));
+        const auto structures = d::DescribeTable(d::TableOf(*reader));
+        ASSERT_FALSE(structures.empty());
+        ASSERT_FALSE(structures.front().Sections.empty());
+        fields = structures.front().Sections.front().Fields;
+    }
+    ASSERT_EQ(fields.size(), 2u);
+    EXPECT_EQ(fields[0].Name, "String 1");
+    EXPECT_EQ(fields[1].Name, "String 2");
+    EXPECT_EQ(fields[1].Text, "second");
+    const std::string again = "String 2";
+    EXPECT_EQ(d::detail::StaticName(again).data(), fields[1].Name.data());
 }
 
 TEST(DescribeFieldKind, SizesAreTyped) {
