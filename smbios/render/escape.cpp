@@ -1,6 +1,8 @@
 #include "smbios/render/escape.h"
 
+#include <array>
 #include <charconv>
+#include <cstring>
 
 #include "base/digits.h"
 #include "base/utf.h"
@@ -25,10 +27,48 @@ void AppendByteEscape(std::string& Out, std::string_view Prefix, uint32_t Byte) 
     Out += kHexDigits[Byte & 15];
 }
 
+// True for the bytes a JSON string carries as they are without a look at
+// their neighbours: printable ASCII but the quote and the backslash.
+constexpr auto kPlainJsonBytes = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x7F; ++c) plain[c] = c != '"' && c != '\\';
+    return plain;
+}();
+constexpr bool PlainJsonByte(char C) { return kPlainJsonBytes[static_cast<unsigned char>(C)]; }
+
+// True when none of the 8 bytes of Word needs a look: each is printable ASCII
+// but the quote and the backslash (no byte below 20h, none at or above 7Fh,
+// no 22h, no 5Ch).
+constexpr bool PlainJsonWord(uint64_t Word) {
+    constexpr uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
+    auto zeroByte = [](uint64_t V) { return (V - ones) & ~V & highs; };
+    const uint64_t below = (Word - 0x20 * ones) & ~Word & highs;
+    const uint64_t high = (Word | (Word + ones)) & highs;  // 7Fh and up: the top bit set, or set by adding 1
+    return !(below | high | zeroByte(Word ^ (0x22 * ones)) | zeroByte(Word ^ (0x5C * ones)));
+}
+
+// The length of the run of plain bytes at the start of Bytes.
+size_t PlainRun(std::string_view Bytes) {
+    size_t at = 0;
+    for (uint64_t word; at + 8 <= Bytes.size(); at += 8) {
+        std::memcpy(&word, Bytes.data() + at, 8);
+        if (!PlainJsonWord(word)) break;
+    }
+    while (at < Bytes.size() && PlainJsonByte(Bytes[at])) ++at;
+    return at;
+}
+
 }  // namespace
 
 void AppendJsonEscaped(std::string& Out, std::string_view Bytes) {
     for (size_t i = 0; i < Bytes.size();) {
+        // Runs of plain bytes (most strings are nothing else) go in at once.
+        const size_t plain = i + PlainRun(Bytes.substr(i));
+        if (plain > i) {
+            Out.append(Bytes.data() + i, plain - i);
+            i = plain;
+            if (i == Bytes.size()) break;
+        }
         char32_t cp = 0;
         const size_t n = DecodeUtf8(Bytes, i, cp);
         if (n == 0) {  // not UTF-8: JSON cannot carry the byte
@@ -52,6 +92,10 @@ void AppendJsonEscaped(std::string& Out, std::string_view Bytes) {
 
 bool IsUtf8(std::string_view Bytes) {
     for (size_t i = 0; i < Bytes.size();) {
+        if (static_cast<unsigned char>(Bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
         char32_t cp = 0;
         const size_t n = DecodeUtf8(Bytes, i, cp);
         if (n == 0) return false;

@@ -1,5 +1,6 @@
 #include "smbios/render/json_writer.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "smbios/render/escape.h"
@@ -42,10 +43,12 @@ TJsonWriter& TJsonWriter::End() {
     return *this;
 }
 
-TJsonWriter& TJsonWriter::Key(std::string_view Name) {
+TJsonWriter& TJsonWriter::Key(std::string_view Name, std::string_view Suffix) {
     BeforeValue();
-    AppendJsonString(FOut, Name);
-    FOut += FStyle == TStyle::Spaced ? ": " : ":";
+    FOut += '"';
+    AppendJsonEscaped(FOut, Name);
+    AppendJsonEscaped(FOut, Suffix);
+    FOut += FStyle == TStyle::Spaced ? "\": " : "\":";
     FAfterKey = true;
     return *this;
 }
@@ -93,19 +96,23 @@ TJsonWriter& TJsonWriter::Null() {
     return *this;
 }
 
-TJsonWriter& TJsonWriter::NumberWithText(std::string_view Name, uint64_t Value) {
-    std::string decimal;
-    AppendUnsigned(decimal, Value);
-    Key(Name).Unsigned(Value);
-    return Key(std::string(Name) + "String").String(decimal);
+template <class TNumber>
+TJsonWriter& TJsonWriter::NumberAndText(std::string_view Name, TNumber Value) {
+    char digits[24];
+    const std::string_view decimal(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, Value).ptr - digits));
+    Key(Name).Json(decimal);
+    // The digits again as a string: they need no escaping.
+    Key(Name, "String");
+    BeforeValue();
+    FOut += '"';
+    FOut += decimal;
+    FOut += '"';
+    return *this;
 }
 
-TJsonWriter& TJsonWriter::NumberWithText(std::string_view Name, int64_t Value) {
-    std::string decimal;
-    AppendDecimal(decimal, Value);
-    Key(Name).Signed(Value);
-    return Key(std::string(Name) + "String").String(decimal);
-}
+TJsonWriter& TJsonWriter::NumberWithText(std::string_view Name, uint64_t Value) { return NumberAndText(Name, Value); }
+
+TJsonWriter& TJsonWriter::NumberWithText(std::string_view Name, int64_t Value) { return NumberAndText(Name, Value); }
 
 TJsonWriter& TJsonWriter::StringBegin() {
     BeforeValue();

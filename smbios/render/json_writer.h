@@ -24,7 +24,8 @@ public:
     TJsonWriter& BeginArray();
     // Closes the innermost object or array.
     TJsonWriter& End();
-    TJsonWriter& Key(std::string_view Name);
+    // Name and Suffix written as one key ("raw" and "String": "rawString").
+    TJsonWriter& Key(std::string_view Name, std::string_view Suffix = {});
 
     TJsonWriter& String(std::string_view Bytes);
     TJsonWriter& Unsigned(uint64_t Value);
@@ -58,6 +59,8 @@ private:
         bool Any = false;
     };
     void BeforeValue();
+    template <class TNumber>
+    TJsonWriter& NumberAndText(std::string_view Name, TNumber Value);
     TJsonWriter& Open(char Open, char Close);
 
     std::string& FOut;

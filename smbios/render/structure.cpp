@@ -210,6 +210,11 @@ void Members(const std::vector<TField>& Fields, std::vector<TMember>& Out) {
 }
 
 void Gather(std::vector<TMember>& Members) {
+    // Most structures repeat no key: then there is nothing to gather.
+    bool repeats = false;
+    for (size_t i = 1; i < Members.size() && !repeats; ++i)
+        for (size_t j = 0; j < i && !repeats; ++j) repeats = Members[j].Key == Members[i].Key;
+    if (!repeats) return;
     std::vector<TMember> gathered;
     std::vector<std::vector<std::string>> values;
     for (TMember& m : Members) {

@@ -41,6 +41,22 @@ TEST(RenderEscape, OnePolicyForJsonAndText) {
     }
 }
 
+// Plain text is taken several bytes at a time: every byte, at every place of a
+// longer plain string, is escaped as it is alone.
+TEST(RenderEscape, EveryByteAtEveryPlaceOfALongString) {
+    const std::string plain = "0123456789abcdefghij";
+    for (int byte = 0; byte < 256; ++byte) {
+        const std::string alone(1, static_cast<char>(byte));
+        std::string expected;
+        usmbios::render::AppendJsonEscaped(expected, alone);
+        for (size_t at = 0; at <= plain.size(); ++at) {
+            std::string escaped;
+            usmbios::render::AppendJsonEscaped(escaped, plain.substr(0, at) + alone + plain.substr(at));
+            ASSERT_EQ(escaped, plain.substr(0, at) + expected + plain.substr(at)) << byte << " at " << at;
+        }
+    }
+}
+
 TEST(RenderJsonWriter, CompactAndSpacedDocuments) {
     std::string out;
     TJsonWriter compact(out);
