@@ -193,8 +193,9 @@ NIMRA_HARDWARE_API int32_t NIMRA_STDCALL nimra_processor_id_from_file(const char
  * serial numbers, placeholders left out; on a virtual machine its UUID and
  * system serial, under a label of its own, and none for a placeholder UUID), then
  * a NUL, so size must be at least 65 (NIMRA_STATUS_BUFFER_TOO_SMALL below).
- * NIMRA_STATUS_NO_MACHINE_ID when no stable component is usable. The same ID
- * as nimra-smbios --identity prints. */
+ * NIMRA_STATUS_NO_MACHINE_ID when no stable component is usable, or when the
+ * UUID's byte order is unknown (a kernel DMI table without its entry point:
+ * the version is assumed). The same ID as nimra-smbios --identity prints. */
 NIMRA_HARDWARE_API int32_t NIMRA_STDCALL nimra_machine_id(char* buffer, int32_t size);
 NIMRA_HARDWARE_API int32_t NIMRA_STDCALL nimra_machine_id_from_file(const char* path, char* buffer,
                                                                     int32_t size);

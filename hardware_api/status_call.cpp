@@ -11,6 +11,7 @@
 #include "hardware_api/last_error.h"
 #include "smbios/dump_recognition.h"
 #include "smbios/errors.h"
+#include "smbios/sources/sources.h"
 
 namespace nimra::flat {
 
@@ -97,7 +98,7 @@ void PutText(const std::string& Text, char* Buffer, int32_t Size, int32_t* Lengt
     PutText(Text, Buffer, Size);
 }
 
-std::unique_ptr<usmbios::TSMBios> ReaderOfFile(const char* Path) {
+usmbios::TTableSource SourceOfFile(const char* Path) {
     if (!Path || !*Path) throw EBadArgument(Path ? "Invalid argument: empty path" : "Invalid argument: null path");
     std::filesystem::path path;
     try {
@@ -107,8 +108,15 @@ std::unique_ptr<usmbios::TSMBios> ReaderOfFile(const char* Path) {
     } catch (const std::system_error&) {
         throw EBadArgument("Invalid argument: the path is not UTF-8");
     }
+    usmbios::TDumpFile form;
+    usmbios::TTableSource source = usmbios::sources::ReadAnyDumpForm(path, form);
+    if (!usmbios::sources::HoldsWholeTable(source)) throw usmbios::EStreamReadError();
+    return source;
+}
+
+std::unique_ptr<usmbios::TSMBios> ReaderOfFile(const char* Path) {
     auto reader = std::make_unique<usmbios::TSMBios>(false);
-    usmbios::LoadAnyDumpForm(*reader, path);
+    reader->LoadFromSource(SourceOfFile(Path));
     return reader;
 }
 

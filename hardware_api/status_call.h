@@ -87,8 +87,10 @@ void PutBytes(const std::vector<uint8_t>& Bytes, uint8_t* Buffer, int32_t Size, 
 void PutText(const std::string& Text, char* Buffer, int32_t Size);
 // PutText, first setting *Length (when given) to the size it needs (with the NUL).
 void PutText(const std::string& Text, char* Buffer, int32_t Size, int32_t* Length);
-// A reader of the table in the file at Path (UTF-8, any dump form the reader
-// recognises). A null, empty or non-UTF-8 path throws EBadArgument.
+// The table in the file at Path (UTF-8, any dump form the reader recognises),
+// whole. A null, empty or non-UTF-8 path throws EBadArgument.
+usmbios::TTableSource SourceOfFile(const char* Path);
+// A reader of that table.
 std::unique_ptr<usmbios::TSMBios> ReaderOfFile(const char* Path);
 
 }  // namespace nimra::flat

@@ -13,18 +13,14 @@
 #include "smbios/identity/identity.h"
 #include "smbios/render/identity_report.h"
 #include "smbios/reader.h"
+#include "smbios/sources/sources.h"
 
 using namespace nimra::flat;
 
 namespace {
 
-// The identity of a reader's table, as nimra-smbios --identity computes it.
-usmbios::identity::TIdentity IdentityOfReader(const usmbios::TSMBios& Reader, usmbios::identity::TIdentityOptions Options = {}) {
-    const usmbios::TRawSMBIOSData raw = Reader.RawSMBIOSData();
-    const std::span<const uint8_t> table(static_cast<const uint8_t*>(raw.SMBIOSTableData),
-                                         raw.SMBIOSTableData ? raw.Length : 0);
-    return usmbios::identity::IdentityOf(table, raw.SMBIOSMajorVersion, raw.SMBIOSMinorVersion, Options);
-}
+// This machine's table, as nimra-smbios reads it.
+usmbios::TTableSource ThisMachine() { return usmbios::sources::ReadThisMachine(usmbios::detail::TLiveSource::Any); }
 
 // The options of the flags argument of nimra_identity_json; EBadArgument for
 // a bit it does not know.
@@ -36,9 +32,10 @@ usmbios::identity::TIdentityOptions IdentityOptions(int32_t Flags) {
     return options;
 }
 
-// The machine ID of a reader's table; throws ENoMachineId when it has none.
-std::string MachineIdOf(const usmbios::TSMBios& Reader) {
-    const auto identity = IdentityOfReader(Reader);
+// The machine ID of a source's table, as nimra-smbios --identity computes it;
+// throws ENoMachineId when it has none.
+std::string MachineIdOf(const usmbios::TTableSource& Source) {
+    const auto identity = usmbios::identity::IdentityOf(Source);
     if (!identity.MachineId) throw ENoMachineId("No machine ID: " + identity.NoMachineIdReason);
     return *identity.MachineId;
 }
@@ -80,14 +77,14 @@ extern "C" int32_t NIMRA_STDCALL nimra_machine_id(char* buffer, int32_t size) {
     return StatusCall([&] {
         CheckBuffer(buffer, size);
         const TComForCall com;
-        PutText(MachineIdOf(usmbios::TSMBios(true)), buffer, size);
+        PutText(MachineIdOf(ThisMachine()), buffer, size);
     });
 }
 
 extern "C" int32_t NIMRA_STDCALL nimra_machine_id_from_file(const char* path, char* buffer, int32_t size) {
     return StatusCall([&] {
         CheckBuffer(buffer, size);
-        PutText(MachineIdOf(*ReaderOfFile(path)), buffer, size);
+        PutText(MachineIdOf(SourceOfFile(path)), buffer, size);
     });
 }
 
@@ -107,7 +104,7 @@ extern "C" int32_t NIMRA_STDCALL nimra_identity_json(int32_t flags, char* buffer
         CheckBuffer(buffer, size);
         const auto options = IdentityOptions(flags);
         const TComForCall com;
-        PutText(usmbios::render::IdentityJson(IdentityOfReader(usmbios::TSMBios(true), options)), buffer, size,
+        PutText(usmbios::render::IdentityJson(usmbios::identity::IdentityOf(ThisMachine(), options)), buffer, size,
                 length);
     });
 }
@@ -117,6 +114,7 @@ extern "C" int32_t NIMRA_STDCALL nimra_identity_json_from_file(const char* path,
     return StatusCall([&] {
         CheckBuffer(buffer, size);
         const auto options = IdentityOptions(flags);
-        PutText(usmbios::render::IdentityJson(IdentityOfReader(*ReaderOfFile(path), options)), buffer, size, length);
+        PutText(usmbios::render::IdentityJson(usmbios::identity::IdentityOf(SourceOfFile(path), options)), buffer,
+                size, length);
     });
 }

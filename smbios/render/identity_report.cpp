@@ -3,6 +3,9 @@
 
 #include "smbios/render/identity_report.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "smbios/render/escape.h"
 #include "smbios/render/json_writer.h"
 
@@ -11,14 +14,34 @@ namespace usmbios::render {
 namespace {
 
 using usmbios::identity::TComponent;
+using usmbios::identity::TVerdict;
 
-void PlainText(std::string& Out, std::string_view TableText) { AppendPlainText(Out, AnsiToUtf8(TableText)); }
+// A table string (Windows-1252) as plain UTF-8 text, controls escaped.
+std::string Shown(std::string_view TableText) {
+    std::string out;
+    AppendPlainText(out, AnsiToUtf8(TableText));
+    return out;
+}
 
 // A table string (Windows-1252) in JSON; null when absent.
 void JsonText(TJsonWriter& Json, const std::optional<std::string>& Value) {
     if (Value) Json.String(AnsiToUtf8(*Value));
     else Json.Null();
 }
+
+// Characters a terminal gives UTF-8 text (code points; no wide ones are
+// written: controls are escaped).
+size_t Width(std::string_view Utf8) {
+    return static_cast<size_t>(std::count_if(Utf8.begin(), Utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+void Pad(std::string& Out, size_t Written, size_t Column) {
+    if (Written < Column) Out.append(Column - Written, ' ');
+}
+
+bool HasValue(const TComponent& C) { return C.Verdict != TVerdict::Absent && C.Verdict != TVerdict::Cut; }
 
 }  // namespace
 
@@ -43,7 +66,9 @@ void WriteIdentity(const usmbios::identity::TIdentity& Id, bool Json, TOutputSin
         json.Break("\n  ").Key("components").BeginArray();
         for (const TComponent& c : Id.Components) {
             json.Break("\n    ").BeginObject().Key("name").String(c.Name).Key("value");
-            JsonText(json, c.Verdict == usmbios::identity::TVerdict::Absent ? std::nullopt : std::optional(c.Value));
+            JsonText(json, HasValue(c) ? std::optional(c.Value) : std::nullopt);
+            // The value as stored, where the firmware padded it.
+            if (HasValue(c) && c.Raw != c.Value) json.Key("raw").String(AnsiToUtf8(c.Raw));
             json.Key("usable").Bool(c.Usable()).Key("reason");
             if (c.Usable()) json.Null();
             else json.String(usmbios::identity::VerdictText(c.Verdict));
@@ -54,26 +79,40 @@ void WriteIdentity(const usmbios::identity::TIdentity& Id, bool Json, TOutputSin
         out += '\n';
         return;
     }
-    out += "Machine ID: ";
-    if (Id.MachineId) out += *Id.MachineId;
-    else out += "none (" + Id.NoMachineIdReason + ")";
-    out += "\nUUID: ";
-    if (Id.Uuid) PlainText(out, *Id.Uuid);
-    else out += "none";
-    out += "\nVirtual machine: ";
-    if (Id.VirtualMachine) out += *Id.VirtualMachine;
-    else out += "none detected";
-    out += "\nKind: ";
-    out += Id.Kind();
-    if (Id.CloneRisk) out += "\nClone risk: " + *Id.CloneRisk;
-    out += "\n\nComponents (* the machine ID is computed over these):\n";
+    // Labels and values in columns: the values of the head start in one column,
+    // and each component's value and verdict in one column of their own.
+    const auto head = [&](std::string_view Label, const std::string& Value) {
+        constexpr size_t kColumn = sizeof "Virtual machine: " - 1;
+        out += Label;
+        out += ':';
+        Pad(out, Label.size() + 1, kColumn);
+        out += Value;
+        out += '\n';
+    };
+    head("Machine ID", Id.MachineId ? *Id.MachineId : "none (" + Id.NoMachineIdReason + ")");
+    head("UUID", Id.Uuid                   ? Shown(*Id.Uuid)
+                 : Id.UuidByteOrderUnknown() ? "byte order unknown (SMBIOS version assumed)"
+                                             : "none");
+    head("Virtual machine", Id.VirtualMachine ? *Id.VirtualMachine : "none detected");
+    head("Kind", std::string(Id.Kind()));
+    if (Id.CloneRisk) head("Clone risk", *Id.CloneRisk);
+    out += "\nComponents (* the machine ID is computed over these):\n";
+    std::vector<std::string> values;
+    size_t nameColumn = 0, valueColumn = 0;
     for (const TComponent& c : Id.Components) {
+        values.push_back(HasValue(c) ? Shown(c.Value) : "-");
+        nameColumn = std::max(nameColumn, Width(c.Name) + 1);
+        valueColumn = std::max(valueColumn, Width(values.back()));
+    }
+    for (size_t i = 0; i < Id.Components.size(); ++i) {
+        const TComponent& c = Id.Components[i];
         out += c.Stable ? "  * " : "    ";
         out += c.Name;
-        out += ": ";
-        if (c.Verdict == usmbios::identity::TVerdict::Absent) out += "-";
-        else PlainText(out, c.Value);
-        out += " (";
+        out += ':';
+        Pad(out, Width(c.Name) + 1, nameColumn + 1);
+        out += values[i];
+        Pad(out, Width(values[i]), valueColumn + 1);
+        out += '(';
         out += usmbios::identity::VerdictText(c.Verdict);
         out += ")\n";
         Out.Drain();

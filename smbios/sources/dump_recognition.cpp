@@ -135,6 +135,7 @@ TTableSource KernelTableAlone(std::vector<uint8_t> Bytes) {
     TTableSource source;
     source.Header.SMBIOSMajorVersion = 3;
     source.Header.SMBIOSMinorVersion = 0;
+    source.VersionAssumed = true;
     source.Owned = std::move(Bytes);
     return source;
 }

@@ -23,6 +23,7 @@ TTableSource ReadKernelTables(const platform::TFileName& TableFile, const platfo
         header.SMBIOSMajorVersion = 3;
         header.SMBIOSMinorVersion = 0;
         header.DmiRevision = 0;
+        source.VersionAssumed = true;
     } else {
         std::vector<uint8_t> bytes;
         entry = platform::ReadEntryPointFile(*EntryPointFile, &bytes);

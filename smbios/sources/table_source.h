@@ -57,6 +57,9 @@ struct TTableSource {
     // N bytes announced, only M bytes available.").
     std::vector<std::string> ReadMessages;
     bool TableRead = true;
+    // The version was not recorded and Header's is assumed (a kernel table
+    // without its entry point).
+    bool VersionAssumed = false;
     // The reader's header for this table (its version as stored, before any
     // fix-up); SMBIOSTableData and Length are set when a reader takes it.
     // Used20CallingMethod counts only when HasCallingMethod (a dump file of

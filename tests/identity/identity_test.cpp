@@ -5,6 +5,7 @@
 
 #include <map>
 #include <regex>
+#include <tuple>
 
 #include "smbios/identity/identity.h"
 #include "support/builder.h"
@@ -66,8 +67,100 @@ TEST(Placeholders, TemplateUuids) {
 
 TEST(Identity, UuidByteOrderFollowsVersion) {
     const Bytes table = IdentityTable(kUuid, "S1", "B1", "C1");
-    EXPECT_EQ(IdentityOf(table, 2, 6).Uuid, "04030201-0605-0807-090a-0b0c0d0e0f10");
-    EXPECT_EQ(IdentityOf(table, 2, 5).Uuid, "01020304-0506-0708-090a-0b0c0d0e0f10");
+    // 2.31 and 2.33 mean 2.3, 2.51 means 2.6.
+    const std::tuple<int, int, const char*> cases[] = {
+        {2, 6, "04030201-0605-0807-090a-0b0c0d0e0f10"},  {3, 0, "04030201-0605-0807-090a-0b0c0d0e0f10"},
+        {2, 51, "04030201-0605-0807-090a-0b0c0d0e0f10"}, {2, 5, "01020304-0506-0708-090a-0b0c0d0e0f10"},
+        {2, 31, "01020304-0506-0708-090a-0b0c0d0e0f10"}, {2, 33, "01020304-0506-0708-090a-0b0c0d0e0f10"},
+    };
+    for (const auto& [major, minor, uuid] : cases)
+        EXPECT_EQ(IdentityOf(table, static_cast<uint8_t>(major), static_cast<uint8_t>(minor)).Uuid, uuid)
+            << major << "." << minor;
+}
+
+// Values are shown without the firmware's padding, kept as stored beside, and
+// the machine ID is the one their trimmed text always gave.
+TEST(Identity, PaddingTrimmed) {
+    const TIdentity padded = IdentityOf(IdentityTable(kUuid, "  S-1\t ", "B-1    ", "C-1", "Nimra Works   "), 3, 0);
+    const auto& serial = Component(padded, "system serial number");
+    EXPECT_EQ(serial.Value, "S-1");
+    EXPECT_EQ(serial.Raw, "  S-1\t ");
+    EXPECT_EQ(Component(padded, "system manufacturer").Value, "Nimra Works");
+    EXPECT_EQ(Component(padded, "chassis serial number").Raw, "C-1");
+    EXPECT_EQ(padded.MachineId, IdentityOf(IdentityTable(kUuid, "S-1", "B-1", "C-1"), 3, 0).MachineId);
+}
+
+// The table with its end at the first byte of Text: the structure holding it
+// runs past the end.
+Bytes CutAt(Bytes Table, const std::string& Text) {
+    const auto at = std::search(Table.begin(), Table.end(), Text.begin(), Text.end());
+    EXPECT_NE(at, Table.end()) << Text;
+    Table.erase(at, Table.end());
+    return Table;
+}
+
+// A structure cut off by the table's end, or a UUID whose byte order is not
+// known (the version assumed), contributes nothing to the identity.
+TEST(Identity, CutStructuresAndAssumedVersions) {
+    Structure system{1, 0x100, Body(27), {"Nimra Works", "Model 7", "1.0", "BLVX13J"}};
+    system.Body[0] = 1; system.Body[1] = 2; system.Body[2] = 3; system.Body[3] = 4;
+    std::copy(kUuid.begin(), kUuid.end(), system.Body.begin() + 4);
+    Structure vm = system;
+    vm.Strings[0] = "VMware, Inc.";
+    Structure board{2, 0x200, Body(15), {"Nimra Works", "Board 7", "A", "B-7"}};
+    board.Body[0] = 1; board.Body[1] = 2; board.Body[2] = 3; board.Body[3] = 4;
+    Structure chassis{3, 0x300, Body(21), {"Nimra Works", "1", "C-7"}};
+    chassis.Body[0] = 1; chassis.Body[1] = 3; chassis.Body[2] = 2; chassis.Body[3] = 3;
+    Structure memory{17, 0x1100, Body(0x1B), {"DIMM 0", "BANK 0", "Maker", "M-1234", "0"}};
+    PutU16(memory.Body, 0x0C - 4, 8192);
+    memory.Body[0x10 - 4] = 1; memory.Body[0x11 - 4] = 2; memory.Body[0x17 - 4] = 3; memory.Body[0x18 - 4] = 4;
+    memory.Body[0x1A - 4] = 5;
+    Bytes template_ = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};
+    Structure templated = system;
+    std::copy(template_.begin(), template_.end(), templated.Body.begin() + 4);
+
+    const auto boardAndChassis = IdentityOf(Table({board, chassis}), 3, 0).MachineId;
+    const auto whole = IdentityOf(Table({system, board, chassis}), 3, 0).MachineId;
+    ASSERT_TRUE(boardAndChassis && whole);
+    struct TCase {
+        const char* Name;
+        Bytes Table;
+        bool VersionAssumed;
+        const char* Component;   // and its verdict
+        TVerdict Verdict;
+        std::optional<std::string> MachineId;
+    };
+    const TCase cases[] = {
+        {"system cut in its serial", CutAt(Table({board, chassis, system}, false), "X13J"), false,
+         "system serial number", TVerdict::Cut, boardAndChassis},
+        {"system cut in its UUID", CutAt(Table({board, chassis, system}, false), "\x05\x06"), false, "system uuid",
+         TVerdict::Cut, boardAndChassis},
+        {"memory device cut", CutAt(Table({system, board, chassis, memory}), "1234"), false,
+         "memory device 0 serial number", TVerdict::Cut, whole},
+        {"version assumed", Table({system, board, chassis}), true, "system uuid", TVerdict::ByteOrderUnknown,
+         std::nullopt},
+        {"version assumed, template UUID in the other order", Table({templated, board, chassis}), true,
+         "system uuid", TVerdict::Placeholder, IdentityOf(Table({templated, board, chassis}), 2, 5).MachineId},
+        {"version assumed, system cut", CutAt(Table({board, chassis, system}, false), "X13J"), true, "system uuid",
+         TVerdict::Cut, boardAndChassis},
+        // A cut structure names no virtual machine either.
+        {"virtual machine cut", CutAt(Table({board, chassis, vm}, false), "X13J"), false, "system manufacturer",
+         TVerdict::Cut, boardAndChassis},
+    };
+    for (const TCase& k : cases) {
+        SCOPED_TRACE(k.Name);
+        const TIdentity id = IdentityOf(k.Table, 3, 0, {.VersionAssumed = k.VersionAssumed});
+        const auto& c = Component(id, k.Component);
+        EXPECT_EQ(c.Verdict, k.Verdict);
+        if (k.Verdict != TVerdict::Placeholder) EXPECT_EQ(c.Value.find("BLV"), std::string::npos);
+        EXPECT_EQ(id.MachineId, k.MachineId);
+        EXPECT_EQ(id.MachineId.has_value(), id.NoMachineIdReason.empty());
+        EXPECT_FALSE(id.VirtualMachine);
+        if (k.Verdict == TVerdict::ByteOrderUnknown) {
+            EXPECT_FALSE(id.Uuid);
+            EXPECT_NE(id.NoMachineIdReason.find("byte order"), std::string::npos);
+        }
+    }
 }
 
 TEST(Identity, VerdictsAndMachineId) {

@@ -174,6 +174,12 @@ void RequireTable(const usmbios::TTableSource& Source) {
     if (!Source.TableRead) throw usmbios::ESMBiosError(Source.ReadMessages.front());
 }
 
+// A dmidecode form (--from-dump, --dev-mem) in which no entry point was found
+// holds no SMBIOS data: the error the described view gives.
+void RequireEntryPoint(const usmbios::TTableSource& Source, const TOptions& o) {
+    if (!Source.Entry) throw usmbios::ESMBiosNotFoundError("no SMBIOS or DMI entry point found in " + o.Path);
+}
+
 // The reader over the table of Source, as the described view reads it; what
 // reading it said goes to Err.
 std::unique_ptr<usmbios::TSMBios> ReaderOf(const usmbios::TTableSource& Source, std::ostream& Err) {
@@ -254,17 +260,18 @@ int RunChecked(const std::vector<std::string>& Args, TOutputSink& Out, std::ostr
     if (o.Mode == TMode::Identity) {
         const TDmiTable table = SourceOf(o, sanitizer);
         RequireTable(table);
+        RequireEntryPoint(table, o);
         if (!DmidecodeForm(o)) Save(o, table);
         usmbios::identity::TIdentityOptions options;
         options.PhysicalOnly = o.PhysicalOnly;
-        r::WriteIdentity(
-            usmbios::identity::IdentityOf(table.Table.Bytes, table.Table.Major, table.Table.Minor, options), o.Json,
-            Out, [&](r::TJsonWriter& Json) { r::JsonStart(Json, kTool, table); });
+        r::WriteIdentity(usmbios::identity::IdentityOf(table, options), o.Json, Out,
+                         [&](r::TJsonWriter& Json) { r::JsonStart(Json, kTool, table); });
         return 0;
     }
     if (o.Mode == TMode::Summary) {
         const TDmiTable table = SourceOf(o, sanitizer);
         RequireTable(table);
+        RequireEntryPoint(table, o);
         if (!DmidecodeForm(o)) Save(o, table);
         const r::TSummary summary = r::SummaryOf(table);
         if (o.Json) {
