@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes a consumer project from README.md's fenced cmake, cpp and c snippets.
+"""Writes a consumer project from README.md's fenced cmake, cpp and c snippets,
+or runs its examples for other languages.
 
 readme_snippets.py README OUT MODE
   MODE subdirectory: the CMake snippet as written (add_subdirectory of the tree,
@@ -8,12 +9,74 @@ readme_snippets.py README OUT MODE
 OUT/CMakeLists.txt holds the CMake snippets; OUT/app.cpp and OUT/host.c hold each
 C++ and C snippet as a function (includes moved to the top) and a main that runs
 them all, each failure caught: the point is that they compile, link and load.
+
+readme_snippets.py README OUT other-languages LIBRARY DUMP TOOL
+  runs the Python ctypes example (between <!-- ctypes example --> and its end
+  marker) on LIBRARY and DUMP, and checks the machine ID and kind it prints
+  against TOOL --identity --json of DUMP; compiles the C# P/Invoke declarations
+  (<!-- pinvoke declarations -->) where mcs, csc or dotnet is installed.
 """
+import json
 import re
+import shutil
+import subprocess
 import sys
 from pathlib import Path
 
 readme, out, mode = Path(sys.argv[1]), Path(sys.argv[2]), sys.argv[3]
+
+
+def marked(text, name, lang):
+    """The fenced LANG block between <!-- NAME --> and <!-- end of NAME -->."""
+    start, end = text.find(f"<!-- {name} -->\n"), text.find(f"<!-- end of {name} -->")
+    if start < 0 or end < start:
+        sys.exit(f"README.md has no block marked {name}")
+    m = re.search(rf"```{lang}\n(.*?)```", text[start:end], re.S)
+    if not m:
+        sys.exit(f"README.md's {name} holds no ```{lang} block")
+    return m.group(1)
+
+
+def other_languages(library, dump, tool):
+    text = readme.read_text()
+    out.mkdir(parents=True, exist_ok=True)
+    script = out / "identity.py"
+    script.write_text(marked(text, "ctypes example", "python"))
+    ran = subprocess.run([sys.executable, str(script), library, dump], capture_output=True, text=True, timeout=120)
+    if ran.returncode != 0:
+        sys.exit(f"the ctypes example failed ({ran.returncode}):\n{ran.stdout}{ran.stderr}")
+    doc = json.loads(subprocess.run([tool, "--file", dump, "--identity", "--json"], capture_output=True, text=True,
+                                    check=True).stdout)
+    lines = ran.stdout.splitlines()
+    expected = [f"machine ID: {doc['machineId'] or 'none (%s)' % doc['machineIdReason']}",
+                f"kind: {doc['kind']}" + (f" ({doc['virtualMachine']})" if doc["virtualMachine"] else "")]
+    if lines[:2] != expected or len(lines) != 2 + sum(c["stable"] for c in doc["components"]):
+        sys.exit("the ctypes example printed:\n" + ran.stdout + "expected it to start with:\n" + "\n".join(expected))
+    print("ctypes example: the tool's machine ID and kind")
+
+    source = out / "Nimra.cs"
+    source.write_text(marked(text, "pinvoke declarations", "csharp"))
+    for compiler in ("mcs", "csc"):
+        if shutil.which(compiler):
+            command = [compiler, "-nologo", "-target:library", f"-out:{out / 'Nimra.dll'}", str(source)]
+            break
+    else:
+        if not shutil.which("dotnet"):
+            print("P/Invoke declarations: no C# compiler (mcs, csc, dotnet) installed, not compiled")
+            return
+        (out / "Nimra.csproj").write_text(
+            '<Project Sdk="Microsoft.NET.Sdk"><PropertyGroup><TargetFramework>netstandard2.0</TargetFramework>'
+            "<LangVersion>latest</LangVersion></PropertyGroup></Project>\n")
+        command = ["dotnet", "build", str(out / "Nimra.csproj"), "-nologo", "-o", str(out / "bin")]
+    built = subprocess.run(command, capture_output=True, text=True, timeout=600)
+    if built.returncode != 0:
+        sys.exit(f"the P/Invoke declarations do not compile ({' '.join(command)}):\n{built.stdout}{built.stderr}")
+    print(f"P/Invoke declarations: compiled with {command[0]}")
+
+
+if mode == "other-languages":
+    other_languages(*sys.argv[4:7])
+    sys.exit(0)
 blocks = {"cmake": [], "cpp": [], "c": []}
 for m in re.finditer(r"^( *)```(cmake|cpp|c)\n(.*?)^\1```$", readme.read_text(), re.M | re.S):
     indent = len(m.group(1))
