@@ -224,7 +224,7 @@ TIdentity IdentityOf(std::span<const uint8_t> Table, uint8_t Major, uint8_t Mino
         // An ID without the UUID would not be the one this machine gets from a
         // table whose version is recorded, nor would one from a UUID read in the
         // wrong order: none rather than another machine's.
-        id.NoMachineIdReason = "the SMBIOS version is assumed, not recorded (a table without its entry point), so "
+        id.NoMachineIdReason = "the SMBIOS version is assumed, since the table comes without its entry point, so "
                                "the UUID's byte order is unknown";
         return id;
     }

@@ -79,23 +79,20 @@ void WriteIdentity(const usmbios::identity::TIdentity& Id, bool Json, TOutputSin
         out += '\n';
         return;
     }
-    // Labels and values in columns: the values of the head start in one column,
-    // and each component's value and verdict in one column of their own.
-    const auto head = [&](std::string_view Label, const std::string& Value) {
-        constexpr size_t kColumn = sizeof "Virtual machine: " - 1;
-        out += Label;
-        out += ':';
-        Pad(out, Label.size() + 1, kColumn);
-        out += Value;
-        out += '\n';
-    };
-    head("Machine ID", Id.MachineId ? *Id.MachineId : "none (" + Id.NoMachineIdReason + ")");
-    head("UUID", Id.Uuid                   ? Shown(*Id.Uuid)
-                 : Id.UuidByteOrderUnknown() ? "byte order unknown (SMBIOS version assumed)"
-                                             : "none");
-    head("Virtual machine", Id.VirtualMachine ? *Id.VirtualMachine : "none detected");
-    head("Kind", std::string(Id.Kind()));
-    if (Id.CloneRisk) head("Clone risk", *Id.CloneRisk);
+    // The head's lines as scripts read them ("Machine ID: "), then the
+    // components with their values and verdicts each in a column.
+    out += "Machine ID: ";
+    out += Id.MachineId ? *Id.MachineId : "none (" + Id.NoMachineIdReason + ")";
+    out += "\nUUID: ";
+    out += Id.Uuid                   ? Shown(*Id.Uuid)
+           : Id.UuidByteOrderUnknown() ? "byte order unknown (SMBIOS version assumed)"
+                                       : "none";
+    out += "\nVirtual machine: ";
+    out += Id.VirtualMachine ? *Id.VirtualMachine : "none detected";
+    out += "\nKind: ";
+    out += Id.Kind();
+    if (Id.CloneRisk) out += "\nClone risk: " + *Id.CloneRisk;
+    out += '\n';
     out += "\nComponents (* the machine ID is computed over these):\n";
     std::vector<std::string> values;
     size_t nameColumn = 0, valueColumn = 0;

@@ -152,7 +152,9 @@ TEST(Identity, CutStructuresAndAssumedVersions) {
         const TIdentity id = IdentityOf(k.Table, 3, 0, {.VersionAssumed = k.VersionAssumed});
         const auto& c = Component(id, k.Component);
         EXPECT_EQ(c.Verdict, k.Verdict);
-        if (k.Verdict != TVerdict::Placeholder) EXPECT_EQ(c.Value.find("BLV"), std::string::npos);
+        if (k.Verdict != TVerdict::Placeholder) {
+            EXPECT_EQ(c.Value.find("BLV"), std::string::npos);
+        }
         EXPECT_EQ(id.MachineId, k.MachineId);
         EXPECT_EQ(id.MachineId.has_value(), id.NoMachineIdReason.empty());
         EXPECT_FALSE(id.VirtualMachine);

@@ -159,14 +159,12 @@ TEST(ToolIdentity, EveryFormGivesOneIdentity) {
 TEST(ToolIdentity, TextNamesTheVirtualMachine) {
     const TRun run = RunTool({"--file", FixtureTable("vmware-vm-128cpu"), "--identity"});
     ASSERT_EQ(run.Status, 0) << run.Err;
-    EXPECT_NE(run.Out.find("Virtual machine: VMware\nKind:            virtual\nClone risk:      "), std::string::npos)
-        << run.Out;
-    EXPECT_EQ(
-        run.Out.rfind("Machine ID:      546e5f1f0f12f0df59ed21bd490491282cbe4974554503cfee8e0a941cbc1688\n", 0), 0u)
+    EXPECT_NE(run.Out.find("Virtual machine: VMware\nKind: virtual\nClone risk: "), std::string::npos) << run.Out;
+    EXPECT_EQ(run.Out.rfind("Machine ID: 546e5f1f0f12f0df59ed21bd490491282cbe4974554503cfee8e0a941cbc1688\n", 0), 0u)
         << run.Out;
     const TRun physical = RunTool({"--file", FixtureTable("vmware-vm-128cpu"), "--identity", "--physical-only"});
     ASSERT_EQ(physical.Status, 0) << physical.Err;
-    EXPECT_EQ(physical.Out.rfind("Machine ID:      none (", 0), 0u) << physical.Out;
+    EXPECT_EQ(physical.Out.rfind("Machine ID: none (", 0), 0u) << physical.Out;
     EXPECT_EQ(RunTool({"--file", FixtureTable("vmware-vm-128cpu"), "--physical-only"}).Status, 1);
 }
 
@@ -188,8 +186,8 @@ TEST(ToolIdentity, NoSmbiosDataFails) {
             }
 }
 
-// Values without their padding; the head's values in one column, and each
-// component's value and verdict in columns of their own.
+// The head as scripts read it; each component's value and verdict in a column
+// of its own.
 TEST(ToolIdentity, TextColumnsLineUp) {
     for (const std::string& name : {"dell-latitude-d610", "vmware-vm-128cpu", "hyperv-vm"}) {
         SCOPED_TRACE(name);
@@ -197,7 +195,7 @@ TEST(ToolIdentity, TextColumnsLineUp) {
         ASSERT_EQ(run.Status, 0) << run.Err;
         std::istringstream lines(run.Out);
         std::string line;
-        std::set<size_t> head, values, verdicts;
+        std::set<size_t> values, verdicts;
         bool components = false;
         while (std::getline(lines, line)) {
             if (line.empty()) continue;
@@ -209,14 +207,13 @@ TEST(ToolIdentity, TextColumnsLineUp) {
             ASSERT_NE(colon, std::string::npos) << line;
             const size_t value = line.find_first_not_of(' ', colon + 1);
             if (!components) {
-                head.insert(value);
+                EXPECT_EQ(value, colon + 2) << line;
                 continue;
             }
             const size_t verdict = line.rfind(" (") + 1;
             verdicts.insert(verdict);
             if (value != verdict) values.insert(value);  // an empty value leaves the column blank
         }
-        EXPECT_EQ(head.size(), 1u);
         EXPECT_EQ(values.size(), 1u);
         EXPECT_EQ(verdicts.size(), 1u);
     }
