@@ -1,8 +1,11 @@
 #include "smbios/identity/difference.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <span>
+#include <tuple>
+#include <unordered_map>
 
 #include "base/digits.h"
 #include "smbios/describe/reader_table.h"
@@ -21,46 +24,126 @@ constexpr const char* kKeyFields[] = {
     "External Reference Designator", "Reference Designation", "Description", "Location", "Name",
 };
 
-struct TEntry {
-    d::TStructure S;
+constexpr uint32_t kNone = UINT32_MAX;
+
+// The structures of one type with one key, in table order.
+struct TGroupKey {
+    uint8_t Type = 0;
     std::string Key;  // identifying strings, "" when none
-    int Ordinal = 0;  // among the structures of its type
-    int KeyOrdinal = 0;  // among the structures of its type and key
+    bool operator==(const TGroupKey&) const = default;
+};
+struct TGroupHash {
+    size_t operator()(const TGroupKey& K) const { return std::hash<std::string>()(K.Key) * 31 + K.Type; }
+};
+struct TMembers {
+    uint32_t First = kNone, Last = kNone;  // entries, linked by TEntry::Next
+};
+using TGroups = std::unordered_map<TGroupKey, TMembers, TGroupHash>;
+
+// A structure as walked, with what pairs it; described again when needed.
+struct TEntry {
+    uint32_t Offset = 0;
+    uint32_t StringsSize = 0;
+    uint32_t Ordinal = 0;  // among the structures of its type
+    uint32_t Next = kNone;  // the next structure of its group
+    const TGroups::value_type* Group = nullptr;  // its type and key (map elements stay where they are)
+    uint8_t FormattedSize = 0;
+    uint8_t NicsNumbered = 0;  // the description context's count before it
+    bool Truncated = false, LengthFixed = false;
 };
 
-struct TTable {
-    d::TTableBytes Bytes;
-    std::vector<TEntry> Entries;
-};
-
-// The structures up to end-of-table, described as the tool describes them.
-TTable Describe(const usmbios::TSMBios& Reader) {
-    TTable t{d::TableOf(Reader), {}};
-    std::map<int, int> perType;
-    std::map<std::pair<int, std::string>, int> perKey;
-    d::TTableDescriber walk(t.Bytes);
-    while (auto s = walk.Next()) {
-        if (s->Type == 127) break;
-        TEntry e{std::move(*s), {}, 0, 0};
-        for (const char* name : kKeyFields)
-            if (const d::TField* f = e.S.Find(name)) {
-                if (!e.Key.empty()) e.Key += ", ";
-                e.Key += f->Text;
-            }
-        e.Ordinal = perType[e.S.Type]++;
-        e.KeyOrdinal = perKey[{e.S.Type, e.Key}]++;
-        t.Entries.push_back(std::move(e));
+// One table's structures up to end-of-table, walked once. Only where each
+// lies and its pairing key are kept: a structure is described again when it
+// is compared or named, in the context it had in the walk.
+class TTable {
+public:
+    explicit TTable(const usmbios::TSMBios& Reader) : FBytes(d::TableOf(Reader)) {
+        size_t count = 0;
+        for (d::TTableWalk walk(FBytes.Bytes); auto raw = walk.Next(); ++count)
+            if (raw->Type() == 127) break;
+        FEntries.reserve(count);
+        std::array<uint32_t, 256> perType{};
+        d::TTableDescriber walk(FBytes);
+        while (auto raw = walk.NextRaw()) {
+            if (raw->Type() == 127) break;
+            TEntry e;
+            e.Offset = raw->Offset;
+            e.FormattedSize = static_cast<uint8_t>(raw->Formatted.size());
+            e.StringsSize = static_cast<uint32_t>(raw->Strings.size());
+            e.Truncated = raw->Truncated;
+            e.LengthFixed = raw->LengthFixed;
+            e.NicsNumbered = walk.Context().NicsNumbered;
+            const d::TStructure s = walk.Describe(*raw);
+            TGroupKey key{s.Type, {}};
+            for (const char* name : kKeyFields)
+                if (const d::TField* f = s.Find(name)) {
+                    if (!key.Key.empty()) key.Key += ", ";
+                    key.Key += f->Text;
+                }
+            auto& group = *FGroups.try_emplace(std::move(key)).first;
+            const auto at = static_cast<uint32_t>(FEntries.size());
+            if (group.second.Last == kNone) group.second.First = at;
+            else FEntries[group.second.Last].Next = at;
+            group.second.Last = at;
+            e.Group = &group;
+            e.Ordinal = perType[s.Type]++;
+            FEntries.push_back(e);
+        }
+        FContext = walk.Context();
     }
-    return t;
-}
+
+    const d::TTableBytes& Bytes() const { return FBytes; }
+    const d::TContext& Context() const { return FContext; }
+    const std::vector<TEntry>& Entries() const { return FEntries; }
+    const TGroups& Groups() const { return FGroups; }
+
+    d::TRawStructure Raw(const TEntry& E) const {
+        return {E.Offset, FBytes.Bytes.subspan(E.Offset, E.FormattedSize),
+                FBytes.Bytes.subspan(E.Offset + E.FormattedSize, E.StringsSize), E.Truncated, E.LengthFixed};
+    }
+    d::TStructure Describe(const TEntry& E) const {
+        FContext.NicsNumbered = E.NicsNumbered;
+        return d::Describe(Raw(E), FContext);
+    }
+    // The structure whose header is at Offset, or nullptr.
+    const TEntry* AtOffset(uint32_t Offset) const {
+        const auto it = std::lower_bound(FEntries.begin(), FEntries.end(), Offset,
+                                         [](const TEntry& e, uint32_t at) { return e.Offset < at; });
+        return it != FEntries.end() && it->Offset == Offset ? &*it : nullptr;
+    }
+
+private:
+    d::TTableBytes FBytes;
+    std::vector<TEntry> FEntries;
+    TGroups FGroups;
+    mutable d::TContext FContext;  // the system identified; NicsNumbered set per structure
+};
 
 std::string HandleText(uint16_t Handle) { return usmbios::digits::HexText(Handle, 4); }
 
-std::string Label(const TEntry& E) {
-    std::string label = E.S.Name() + " " + std::to_string(E.Ordinal);
-    if (!E.Key.empty()) label += " (" + E.Key + ")";
+std::string Label(const TEntry& E, const d::TStructure& S) {
+    std::string label = S.Name() + " " + std::to_string(E.Ordinal);
+    if (!E.Group->first.Key.empty()) label += " (" + E.Group->first.Key + ")";
     return label;
 }
+
+// Where the old table's handles go in the new one: a paired structure's
+// handle becomes its partner's; any other handle stays.
+class THandleMap {
+public:
+    THandleMap() : FTo(0x10000, -1) {}
+    void Pair(uint16_t Old, uint16_t New) {
+        FTo[Old] = New;
+        if (Old != New) FIdentity = false;
+    }
+    uint16_t operator()(uint16_t Old) const { return FTo[Old] < 0 ? Old : static_cast<uint16_t>(FTo[Old]); }
+    // True when no handle moves.
+    bool Identity() const { return FIdentity; }
+
+private:
+    std::vector<int32_t> FTo;
+    bool FIdentity = true;
+};
 
 // A structure's fields as (name, shown value) pairs in order; repeated names
 // are numbered. Handle references pass through Map.
@@ -75,13 +158,13 @@ std::vector<std::pair<std::string, std::string>> Flatten(const d::TStructure& S,
         std::string name = Prefix + std::string(F.Name);
         if (const int n = seen[name]++) name += " #" + std::to_string(n + 1);
         std::string value = F.Kind == d::TFieldKind::Handle && F.Raw && *F.Raw < 0xFFFE
-                                ? Map(static_cast<uint16_t>(*F.Raw))
+                                ? HandleText(Map(static_cast<uint16_t>(*F.Raw)))
                                 : F.Text;
         const bool itemHandles = F.ItemHandles.size() == F.Items.size();
         for (size_t i = 0; i < F.Items.size(); ++i) {
             std::string item = F.Items[i];
             if (F.Name == "Header and Data" && i == 0 && item.size() >= 11) item.replace(6, 5, "-- --");
-            else if (itemHandles && item.size() >= 6) item = Map(F.ItemHandles[i]) + item.substr(6);
+            else if (itemHandles && item.size() >= 6) item = HandleText(Map(F.ItemHandles[i])) + item.substr(6);
             value += (value.empty() ? "" : "; ") + item;
         }
         out.emplace_back(name, value);
@@ -94,45 +177,101 @@ std::vector<std::pair<std::string, std::string>> Flatten(const d::TStructure& S,
     return out;
 }
 
-// Changed fields of two structures: (name, old, new).
+const auto kSameHandle = [](uint16_t Handle) { return Handle; };
+
+// Changed fields of two structures: (name, old, new), compared with the old
+// structure's handles passed through Map and shown as it holds them.
 template <class TMap>
 std::vector<std::tuple<std::string, std::string, std::string>> ChangedFields(const d::TStructure& Old,
                                                                              const d::TStructure& New,
                                                                              const TMap& Map) {
-    const auto identity = [](uint16_t h) { return HandleText(h); };
     const auto a = Flatten(Old, Map);
-    const auto b = Flatten(New, identity);
+    const auto shown = Flatten(Old, kSameHandle);
+    const auto b = Flatten(New, kSameHandle);
+    // Two structures of a type mostly hold the same fields in the same order.
+    const auto find = [](const auto& List, size_t At, const std::string& Name) {
+        if (At < List.size() && List[At].first == Name) return List.begin() + static_cast<std::ptrdiff_t>(At);
+        return std::find_if(List.begin(), List.end(), [&](const auto& p) { return p.first == Name; });
+    };
     std::vector<std::tuple<std::string, std::string, std::string>> out;
-    for (const auto& [name, value] : a) {
-        auto it = std::find_if(b.begin(), b.end(), [&n = name](const auto& p) { return p.first == n; });
-        if (it == b.end()) out.emplace_back(name, value, "");
-        else if (it->second != value) out.emplace_back(name, value, it->second);
+    for (size_t i = 0; i < a.size(); ++i) {
+        const auto it = find(b, i, a[i].first);
+        if (it == b.end()) out.emplace_back(a[i].first, shown[i].second, "");
+        else if (it->second != a[i].second) out.emplace_back(a[i].first, shown[i].second, it->second);
     }
-    for (const auto& [name, value] : b)
-        if (std::none_of(a.begin(), a.end(), [&n = name](const auto& p) { return p.first == n; }))
-            out.emplace_back(name, "", value);
+    for (size_t j = 0; j < b.size(); ++j)
+        if (find(a, j, b[j].first) == a.end()) out.emplace_back(b[j].first, "", b[j].second);
     return out;
 }
 
-// The strings of the structure whose header is at Offset, as stored (the
-// description leaves some out, such as an empty memory slot's serial number).
-std::vector<std::string_view> StringsOf(std::span<const uint8_t> Table, uint32_t Offset, uint8_t Length) {
+// A structure's strings as stored (the description leaves some out, such as
+// an empty memory slot's serial number).
+std::vector<std::string_view> StringsOf(const d::TRawStructure& S) {
     std::vector<std::string_view> strings;
-    size_t at = static_cast<size_t>(Offset) + Length;
-    const auto* text = reinterpret_cast<const char*>(Table.data());
-    while (at < Table.size() && Table[at] != 0) {
+    const auto* text = reinterpret_cast<const char*>(S.Strings.data());
+    size_t at = 0;
+    while (at < S.Strings.size() && S.Strings[at] != 0) {
         const size_t start = at;
-        while (at < Table.size() && Table[at] != 0) ++at;
+        while (at < S.Strings.size() && S.Strings[at] != 0) ++at;
         strings.emplace_back(text + start, at - start);
         ++at;
     }
     return strings;
 }
 
-const TEntry* AtOffset(const TTable& T, uint32_t Offset) {
-    for (const TEntry& e : T.Entries)
-        if (e.S.Offset == Offset) return &e;
-    return nullptr;
+uint16_t U16(std::span<const uint8_t> Bytes, size_t At) {
+    return static_cast<uint16_t>(Bytes[At] | Bytes[At + 1] << 8);
+}
+
+// The formatted bytes that differ between two paired structures, apart from
+// the handle (paired structures' handles are mapped, never compared) and
+// references that follow a mapped handle. Empty Field when none differ.
+TDifferenceEntry ByteDifference(const d::TRawStructure& Old, const d::TRawStructure& New, const THandleMap& Map) {
+    const std::span<const uint8_t> a = Old.Formatted, b = New.Formatted;
+    const size_t common = std::min(a.size(), b.size()), all = std::max(a.size(), b.size());
+    // A reference at At..At+1 that names the old structure's partner.
+    const auto mapped = [&](size_t At) {
+        return At >= 4 && At + 1 < common && U16(a, At) != U16(b, At) && Map(U16(a, At)) == U16(b, At);
+    };
+    const auto differs = [&](size_t At) {
+        if (At == 2 || At == 3) return false;
+        if (At >= common) return true;
+        return a[At] != b[At] && !(At > 0 && mapped(At - 1)) && !mapped(At);
+    };
+    const auto hex = [](std::span<const uint8_t> Bytes, size_t At) {
+        return At < Bytes.size() ? usmbios::digits::HexText(Bytes[At], 2).substr(2) : std::string("--");
+    };
+    TDifferenceEntry e;
+    for (size_t at = 0; at < all; ++at) {
+        if (!differs(at)) continue;
+        size_t last = at;
+        while (last + 1 < all && differs(last + 1)) ++last;
+        std::string run = usmbios::digits::HexText(at, 2);
+        if (last > at) run += "-" + usmbios::digits::HexText(last, 2);
+        const std::string separator = e.Offsets.empty() ? "" : ", ";
+        e.Old += separator;
+        e.New += separator;
+        for (size_t k = at; k <= last; ++k) {
+            e.Old += (k > at ? " " : "") + hex(a, k);
+            e.New += (k > at ? " " : "") + hex(b, k);
+        }
+        e.Offsets.push_back(std::move(run));
+        at = last;
+    }
+    if (e.Offsets.empty()) return e;
+    e.Field = "Bytes";
+    for (size_t i = 0; i < e.Offsets.size(); ++i) e.Field += (i ? ", " : " ") + e.Offsets[i];
+    return e;
+}
+
+// Same bytes described in the same context, with no handle moved: the
+// descriptions are equal, so nothing of the pair differs.
+bool Unchanged(const d::TRawStructure& O, const d::TRawStructure& N, const THandleMap& Map) {
+    const auto same = [](std::span<const uint8_t> A, std::span<const uint8_t> B) {
+        return std::equal(A.begin(), A.end(), B.begin(), B.end());
+    };
+    return Map.Identity() && O.Truncated == N.Truncated && O.LengthFixed == N.LengthFixed &&
+           same(O.Formatted, N.Formatted) && same(O.Strings, N.Strings);
 }
 
 std::optional<std::vector<TFingerprintPiece>> PiecesOf(const usmbios::TSMBios& Reader) {
@@ -143,63 +282,108 @@ std::optional<std::vector<TFingerprintPiece>> PiecesOf(const usmbios::TSMBios& R
     }
 }
 
+class TCollected : public TDifferenceReport {
+public:
+    explicit TCollected(TDifference& D) : FD(D) {}
+    void Added(const TDifferenceEntry& E) override { FD.Added.push_back(E); }
+    void Removed(const TDifferenceEntry& E) override { FD.Removed.push_back(E); }
+    void Changed(const TDifferenceEntry& E) override { FD.Changed.push_back(E); }
+
+private:
+    TDifference& FD;
+};
+
 }  // namespace
 
 bool TDifference::Any() const {
-    return !Added.empty() || !Removed.empty() || !Changed.empty() || FingerprintChanged.value_or(false) ||
-           MachineIdChanged;
+    return StructuresDiffer || !Added.empty() || !Removed.empty() || !Changed.empty() ||
+           FingerprintChanged.value_or(false) || MachineIdChanged;
 }
 
-TDifference Compare(const usmbios::TSMBios& OldReader, const usmbios::TSMBios& NewReader) {
-    const TTable oldT = Describe(OldReader);
-    const TTable newT = Describe(NewReader);
+TDifference Compare(const usmbios::TSMBios& OldReader, const usmbios::TSMBios& NewReader, TDifferenceReport& Report) {
     TDifference diff;
+    // First and one table at a time: what an identity takes is given back
+    // before the next one and the walks.
+    const auto machineId = [](const usmbios::TSMBios& Reader) {
+        const d::TTableBytes table = d::TableOf(Reader);
+        return usmbios::identity::IdentityOf(table.Bytes, table.Major, table.Minor).MachineId;
+    };
+    const auto oldId = machineId(OldReader);
+    diff.MachineIdChanged = oldId != machineId(NewReader);
+    const TTable oldT(OldReader);
+    const TTable newT(NewReader);
+    const std::vector<TEntry>& olds = oldT.Entries();
+    const std::vector<TEntry>& news = newT.Entries();
 
     // Pair by type, key and the position among equal keys.
-    std::vector<int> partner(oldT.Entries.size(), -1);
-    std::vector<bool> taken(newT.Entries.size(), false);
-    std::map<uint16_t, uint16_t> handleMap;
-    for (size_t i = 0; i < oldT.Entries.size(); ++i) {
-        const TEntry& o = oldT.Entries[i];
-        for (size_t j = 0; j < newT.Entries.size(); ++j) {
-            const TEntry& n = newT.Entries[j];
-            if (!taken[j] && n.S.Type == o.S.Type && n.Key == o.Key && n.KeyOrdinal == o.KeyOrdinal) {
-                partner[i] = static_cast<int>(j);
-                taken[j] = true;
-                handleMap[o.S.Handle] = n.S.Handle;
-                break;
-            }
+    std::vector<uint32_t> partner(olds.size(), kNone);
+    std::vector<bool> taken(news.size(), false);
+    for (const auto& [key, members] : oldT.Groups()) {
+        const auto it = newT.Groups().find(key);
+        if (it == newT.Groups().end()) continue;
+        for (uint32_t a = members.First, b = it->second.First; a != kNone && b != kNone;
+             a = olds[a].Next, b = news[b].Next) {
+            partner[a] = b;
+            taken[b] = true;
         }
     }
-    const auto mapHandle = [&](uint16_t h) {
-        const auto it = handleMap.find(h);
-        return HandleText(it == handleMap.end() ? h : it->second);
-    };
+    THandleMap handleMap;
+    for (size_t i = 0; i < olds.size(); ++i)
+        if (partner[i] != kNone) handleMap.Pair(oldT.Raw(olds[i]).Handle(), newT.Raw(news[partner[i]]).Handle());
 
-    for (size_t i = 0; i < oldT.Entries.size(); ++i) {
-        const TEntry& o = oldT.Entries[i];
-        if (partner[i] < 0) {
-            diff.Removed.push_back({o.S.Type, o.S.Handle, Label(o), {}, {}, {}});
-            continue;
+    const auto named = [](const TTable& T, const TEntry& E) {
+        const d::TStructure s = T.Describe(E);
+        return TDifferenceEntry{s.Type, s.Handle, Label(E, s), {}, {}, {}, {}};
+    };
+    for (size_t j = 0; j < news.size(); ++j)
+        if (!taken[j]) {
+            diff.StructuresDiffer = true;
+            Report.Added(named(newT, news[j]));
         }
-        const TEntry& n = newT.Entries[static_cast<size_t>(partner[i])];
-        const size_t shown = diff.Changed.size();
-        for (auto& [field, before, after] : ChangedFields(o.S, n.S, mapHandle))
-            diff.Changed.push_back({n.S.Type, n.S.Handle, Label(n), field, before, after});
-        if (diff.Changed.size() != shown) continue;
-        // No shown field changed: a stored string may still have.
-        const auto a = StringsOf(oldT.Bytes.Bytes, o.S.Offset, o.S.Length);
-        const auto b = StringsOf(newT.Bytes.Bytes, n.S.Offset, n.S.Length);
+    for (size_t i = 0; i < olds.size(); ++i)
+        if (partner[i] == kNone) {
+            diff.StructuresDiffer = true;
+            Report.Removed(named(oldT, olds[i]));
+        }
+
+    const d::TContext& oc = oldT.Context();
+    const d::TContext& nc = newT.Context();
+    const bool sameContext = oc.Major == nc.Major && oc.Minor == nc.Minor && oc.DocRevision == nc.DocRevision &&
+                             oc.Vendor == nc.Vendor && oc.Product == nc.Product;
+    for (size_t i = 0; i < olds.size(); ++i) {
+        if (partner[i] == kNone) continue;
+        const TEntry& o = olds[i];
+        const TEntry& n = news[partner[i]];
+        const d::TRawStructure oRaw = oldT.Raw(o), nRaw = newT.Raw(n);
+        if (sameContext && o.NicsNumbered == n.NicsNumbered && Unchanged(oRaw, nRaw, handleMap)) continue;
+        const d::TStructure os = oldT.Describe(o);
+        const d::TStructure ns = newT.Describe(n);
+        const std::string label = Label(n, ns);
+        const auto report = [&](TDifferenceEntry E) {
+            E.Type = ns.Type;
+            E.Handle = ns.Handle;
+            E.Name = label;
+            diff.StructuresDiffer = true;
+            Report.Changed(E);
+        };
+        bool shown = false;
+        for (auto& [field, before, after] : ChangedFields(os, ns, handleMap)) {
+            report({0, 0, {}, std::move(field), std::move(before), std::move(after), {}});
+            shown = true;
+        }
+        if (shown) continue;
+        // No shown field changed: a stored string or a byte may still have.
+        const auto a = StringsOf(oRaw);
+        const auto b = StringsOf(nRaw);
         for (size_t k = 0; k < a.size() || k < b.size(); ++k) {
             const std::string_view before = k < a.size() ? a[k] : std::string_view();
             const std::string_view after = k < b.size() ? b[k] : std::string_view();
             if (before != after)
-                diff.Changed.push_back({n.S.Type, n.S.Handle, Label(n), "String " + std::to_string(k + 1),
-                                        std::string(before), std::string(after)});
+                report({0, 0, {}, "String " + std::to_string(k + 1), std::string(before), std::string(after), {}});
         }
+        TDifferenceEntry bytes = ByteDifference(oRaw, nRaw, handleMap);
+        if (!bytes.Field.empty()) report(std::move(bytes));
     }
-    for (size_t j = 0; j < newT.Entries.size(); ++j)
-        if (!taken[j]) diff.Added.push_back({newT.Entries[j].S.Type, newT.Entries[j].S.Handle, Label(newT.Entries[j]), {}, {}, {}});
 
     const auto oldPieces = PiecesOf(OldReader);
     const auto newPieces = PiecesOf(NewReader);
@@ -211,15 +395,15 @@ TDifference Compare(const usmbios::TSMBios& OldReader, const usmbios::TSMBios& N
             if (a.Bytes == b.Bytes) continue;
             diff.FingerprintChanged = true;
             TPieceChange change{a.Name, {}};
-            const TEntry* oe = AtOffset(oldT, a.Offset);
-            const TEntry* ne = AtOffset(newT, b.Offset);
+            const TEntry* oe = oldT.AtOffset(a.Offset);
+            const TEntry* ne = newT.AtOffset(b.Offset);
             const std::string label = std::string(a.Name) + (oe ? " " + std::to_string(oe->Ordinal) : "");
             if (oe && ne) {
                 // Inside a piece the stored bytes count, handles included.
-                if (oe->S.Handle != ne->S.Handle)
-                    change.Fields.push_back({label, "Handle", HandleText(oe->S.Handle), HandleText(ne->S.Handle)});
-                for (auto& [field, before, after] : ChangedFields(oe->S, ne->S, [](uint16_t h) { return HandleText(h); }))
-                    change.Fields.push_back({label, field, before, after});
+                const uint16_t before = oldT.Raw(*oe).Handle(), after = newT.Raw(*ne).Handle();
+                if (before != after) change.Fields.push_back({label, "Handle", HandleText(before), HandleText(after)});
+                for (auto& [field, was, is] : ChangedFields(oldT.Describe(*oe), newT.Describe(*ne), kSameHandle))
+                    change.Fields.push_back({label, field, was, is});
             }
             if (change.Fields.empty()) change.Fields.push_back({label, {}, {}, {}});
             diff.Pieces.push_back(std::move(change));
@@ -227,11 +411,17 @@ TDifference Compare(const usmbios::TSMBios& OldReader, const usmbios::TSMBios& N
     } else if (oldPieces || newPieces) {
         diff.FingerprintChanged = std::nullopt;
     }
-
-    const auto oldId = usmbios::identity::IdentityOf(oldT.Bytes.Bytes, oldT.Bytes.Major, oldT.Bytes.Minor);
-    const auto newId = usmbios::identity::IdentityOf(newT.Bytes.Bytes, newT.Bytes.Major, newT.Bytes.Minor);
-    diff.MachineIdChanged = oldId.MachineId != newId.MachineId;
     return diff;
+}
+
+TDifference Compare(const usmbios::TSMBios& OldReader, const usmbios::TSMBios& NewReader) {
+    TDifference diff;
+    TCollected collected(diff);
+    TDifference rest = Compare(OldReader, NewReader, collected);
+    rest.Added = std::move(diff.Added);
+    rest.Removed = std::move(diff.Removed);
+    rest.Changed = std::move(diff.Changed);
+    return rest;
 }
 
 }  // namespace nimra_hardware

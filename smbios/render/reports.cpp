@@ -39,32 +39,82 @@ void JsonOpen(TJsonWriter& Json, const TReportSource& Source) {
     }
 }
 
+constexpr const char* kArrow = " \xE2\x86\x92 ";
+
 }  // namespace
 
-void WriteDifference(const nimra_hardware::TDifference& D, bool Json, TOutputSink& Out, const TReportSource& Source) {
-    std::string& out = Out.Text();
-    if (Json) {
-        TJsonWriter json(out, TJsonWriter::TStyle::Spaced);
-        const auto entries = [&](std::string_view Key, const std::vector<nimra_hardware::TDifferenceEntry>& List,
-                                 bool Fields) {
-            json.Break("\n  ").Key(Key).BeginArray();
-            for (const auto& e : List) {
-                json.Break("\n    ").BeginObject().Key("type").Unsigned(e.Type).Key("handle").Unsigned(e.Handle);
-                json.Key("name").String(AnsiToUtf8(e.Name));
-                if (Fields) {
-                    json.Key("field").String(e.Field);
-                    json.Key("old").String(AnsiToUtf8(e.Old)).Key("new").String(AnsiToUtf8(e.New));
-                }
-                json.End();
-                Out.Drain();
-            }
-            if (!List.empty()) json.Break("\n  ");
-            json.End();
-        };
-        JsonOpen(json, Source);
-        entries("added", D.Added, false);
-        entries("removed", D.Removed, false);
-        entries("changed", D.Changed, true);
+TDifferenceWriter::TDifferenceWriter(bool Json, TOutputSink& Out, const TReportSource& Source)
+    : FJson(Json), FOut(Out), FWriter(Out.Text(), TJsonWriter::TStyle::Spaced) {
+    if (!FJson) return;
+    JsonOpen(FWriter, Source);
+    FWriter.Break("\n  ").Key("added").BeginArray();
+}
+
+void TDifferenceWriter::Reach(TList List) {
+    static constexpr const char* kKeys[] = {"added", "removed", "changed"};
+    while (FList < List) {
+        if (FJson) {
+            if (!FWriter.Empty()) FWriter.Break("\n  ");
+            FWriter.End();
+        }
+        FList = static_cast<TList>(static_cast<int>(FList) + 1);
+        if (FJson && FList != TList::Done) FWriter.Break("\n  ").Key(kKeys[static_cast<int>(FList)]).BeginArray();
+    }
+}
+
+void TDifferenceWriter::Listed(TList List, std::string_view Label, const nimra_hardware::TDifferenceEntry& E) {
+    Reach(List);
+    FAny = true;
+    if (FJson) {
+        FWriter.Break("\n    ").BeginObject().Key("type").Unsigned(E.Type).Key("handle").Unsigned(E.Handle);
+        FWriter.Key("name").String(AnsiToUtf8(E.Name)).End();
+    } else {
+        std::string& out = FOut.Text();
+        out += Label;
+        Plain(out, E.Name);
+        out += '\n';
+    }
+    FOut.Drain();
+}
+
+void TDifferenceWriter::Added(const nimra_hardware::TDifferenceEntry& E) { Listed(TList::Added, "Added: ", E); }
+
+void TDifferenceWriter::Removed(const nimra_hardware::TDifferenceEntry& E) { Listed(TList::Removed, "Removed: ", E); }
+
+void TDifferenceWriter::Changed(const nimra_hardware::TDifferenceEntry& E) {
+    Reach(TList::Changed);
+    FAny = true;
+    if (FJson) {
+        FWriter.Break("\n    ").BeginObject().Key("type").Unsigned(E.Type).Key("handle").Unsigned(E.Handle);
+        FWriter.Key("name").String(AnsiToUtf8(E.Name));
+        FWriter.Key("field").String(E.Field);
+        FWriter.Key("old").String(AnsiToUtf8(E.Old)).Key("new").String(AnsiToUtf8(E.New));
+        if (!E.Offsets.empty()) {
+            FWriter.Key("offsets").BeginArray();
+            for (const std::string& run : E.Offsets) FWriter.String(run);
+            FWriter.End();
+        }
+        FWriter.End();
+    } else {
+        std::string& out = FOut.Text();
+        out += "Changed: ";
+        Plain(out, E.Name);
+        out += ": ";
+        Plain(out, E.Field);
+        out += ": ";
+        Plain(out, E.Old.empty() ? std::string("(none)") : E.Old);
+        out += kArrow;
+        Plain(out, E.New.empty() ? std::string("(none)") : E.New);
+        out += '\n';
+    }
+    FOut.Drain();
+}
+
+void TDifferenceWriter::Finish(const nimra_hardware::TDifference& D) {
+    Reach(TList::Done);
+    std::string& out = FOut.Text();
+    if (FJson) {
+        TJsonWriter& json = FWriter;
         json.Break("\n  ").Key("fingerprintChanged");
         if (D.FingerprintChanged) json.Bool(*D.FingerprintChanged);
         else json.Null();
@@ -85,32 +135,7 @@ void WriteDifference(const nimra_hardware::TDifference& D, bool Json, TOutputSin
         out += '\n';
         return;
     }
-    if (!D.Added.empty() || !D.Removed.empty() || !D.Changed.empty()) {
-        for (const auto& e : D.Added) {
-            out += "Added: ";
-            Plain(out, e.Name);
-            out += '\n';
-        }
-        for (const auto& e : D.Removed) {
-            out += "Removed: ";
-            Plain(out, e.Name);
-            out += '\n';
-        }
-        for (const auto& e : D.Changed) {
-            out += "Changed: ";
-            Plain(out, e.Name);
-            out += ": ";
-            Plain(out, e.Field);
-            out += ": ";
-            Plain(out, e.Old.empty() ? std::string("(none)") : e.Old);
-            out += " \xE2\x86\x92 ";
-            Plain(out, e.New.empty() ? std::string("(none)") : e.New);
-            out += '\n';
-            Out.Drain();
-        }
-    } else {
-        out += "No structure differs.\n";
-    }
+    if (!FAny) out += "No structure differs.\n";
     out += "Fingerprint: ";
     if (!D.FingerprintChanged) out += "not computable for both tables\n";
     else if (!*D.FingerprintChanged) out += "unchanged\n";
@@ -128,13 +153,21 @@ void WriteDifference(const nimra_hardware::TDifference& D, bool Json, TOutputSin
                 Plain(out, f.Field);
                 out += ' ';
                 Plain(out, f.Old);
-                out += " \xE2\x86\x92 ";
+                out += kArrow;
                 Plain(out, f.New);
                 out += '\n';
             }
     }
     out += "Machine ID: ";
     out += D.MachineIdChanged ? "changed\n" : "unchanged\n";
+}
+
+void WriteDifference(const nimra_hardware::TDifference& D, bool Json, TOutputSink& Out, const TReportSource& Source) {
+    TDifferenceWriter writer(Json, Out, Source);
+    for (const auto& e : D.Added) writer.Added(e);
+    for (const auto& e : D.Removed) writer.Removed(e);
+    for (const auto& e : D.Changed) writer.Changed(e);
+    writer.Finish(D);
 }
 
 }  // namespace usmbios::render

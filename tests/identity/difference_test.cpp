@@ -116,6 +116,49 @@ TEST(Difference, StringEdits) {
     }
 }
 
+// Bytes that no shown field or string explains: one entry naming the offsets,
+// runs merged, and the bytes of both tables ("--" past a structure's end).
+TEST(Difference, ByteEdits) {
+    struct TCase {
+        const char* What;
+        uint8_t Type;
+        std::vector<size_t> Flipped;  // offsets whose lowest bit is flipped
+        const char* Field;
+        std::vector<std::string> Offsets;
+        const char* Old;
+        const char* New;
+    };
+    const TCase cases[] = {
+        {"a reserved characteristics bit", 0, {0x0A}, "Bytes 0x0A", {"0x0A"}, "80", "81"},
+        {"reserved bytes in two runs", 32, {0x04, 0x05, 0x06, 0x08}, "Bytes 0x04-0x06, 0x08", {"0x04-0x06", "0x08"},
+         "00 00 00, 00", "01 01 01, 01"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        const TDifference d = Edited(kTable, [&](std::vector<TPart>& p) {
+            for (const size_t at : c.Flipped) First(p, c.Type).Formatted.at(at) ^= 0x01;
+        });
+        ASSERT_EQ(d.Changed.size(), 1u);
+        EXPECT_EQ(d.Changed[0].Type, c.Type);
+        EXPECT_EQ(d.Changed[0].Field, c.Field);
+        EXPECT_EQ(d.Changed[0].Offsets, c.Offsets);
+        EXPECT_EQ(d.Changed[0].Old, c.Old);
+        EXPECT_EQ(d.Changed[0].New, c.New);
+        EXPECT_TRUE(d.Added.empty() && d.Removed.empty());
+        EXPECT_TRUE(d.Any());
+    }
+    // A shorter structure: its length byte and the bytes it no longer holds.
+    const TDifference d = Edited(kTable, [](std::vector<TPart>& p) {
+        TPart& boot = First(p, 32);
+        boot.Formatted.pop_back();
+        boot.Formatted[1] = static_cast<uint8_t>(boot.Formatted.size());
+    });
+    ASSERT_EQ(d.Changed.size(), 1u);
+    EXPECT_EQ(d.Changed[0].Field, "Bytes 0x01, 0x13");
+    EXPECT_EQ(d.Changed[0].Old, "14, 00");
+    EXPECT_EQ(d.Changed[0].New, "13, --");
+}
+
 TEST(Difference, RemovedStructure) {
     const TDifference d = Edited(kTable, [](std::vector<TPart>& p) {
         p.erase(std::find_if(p.begin(), p.end(), [](const TPart& x) { return x.Formatted[0] == 13; }));
@@ -191,6 +234,29 @@ TEST(Difference, StringsThatLookLikeHandlesAreNotMapped) {
     for (const auto& c : d.Changed) ADD_FAILURE() << c.Name << ": " << c.Field << " " << c.Old << " -> " << c.New;
 }
 
+// A reference that no longer follows its structure is compared through the
+// handle map and shown as each table holds it.
+TEST(Difference, RepointedReferenceShowsTheOldTablesHandle) {
+    const Fixture f = LoadFixture(kTable);
+    std::vector<TPart> before = Split(f.Table);
+    const Bytes& processor = First(before, 4).Formatted;
+    const uint16_t l1 = static_cast<uint16_t>(processor[0x1A] | processor[0x1B] << 8);
+    const uint16_t l2 = static_cast<uint16_t>(processor[0x1C] | processor[0x1D] << 8);
+    std::vector<TPart> after = before;
+    RenumberHandles(after);
+    PutU16(First(after, 4).Formatted, 0x1A, static_cast<uint16_t>(l2 + 0x1000));  // L1 now names the L2 cache
+    const auto a = Reader(f.Table, f.Header.SMBIOSMajorVersion, f.Header.SMBIOSMinorVersion);
+    const auto b = Reader(Join(after), f.Header.SMBIOSMajorVersion, f.Header.SMBIOSMinorVersion);
+    const TDifference d = Compare(*a, *b);
+    ASSERT_EQ(d.Changed.size(), 1u);
+    EXPECT_EQ(d.Changed[0].Field, "L1 Cache Handle");
+    char old[8], now[8];
+    std::snprintf(old, sizeof old, "0x%04X", l1);
+    std::snprintf(now, sizeof now, "0x%04X", l2 + 0x1000);
+    EXPECT_EQ(d.Changed[0].Old, old);
+    EXPECT_EQ(d.Changed[0].New, now);
+}
+
 }  // namespace
 }  // namespace nimra_test
 
@@ -231,13 +297,58 @@ TEST_P(EveryStringChanged, NamesTheStructure) {
     EXPECT_GT(changed, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, EveryStringChanged, ::testing::ValuesIn(FixtureNames()),
-                         [](const auto& Info) {
-                             std::string name = Info.param;
-                             for (char& c : name)
-                                 if (c == '-') c = '_';
-                             return name;
-                         });
+// Formatted bytes of every structure, each changed in a copy (its lowest bit
+// flipped): the difference names that structure, through a field, a string or
+// the bytes. The handle is left alone (paired structures' handles are mapped,
+// never compared). Each comparison walks the whole table, so small tables get
+// every byte and larger ones an even stride through all their bytes.
+class EveryByteChanged : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(EveryByteChanged, NamesTheStructure) {
+    const Fixture f = LoadFixture(GetParam());
+    const uint8_t major = f.Header.SMBIOSMajorVersion, minor = f.Header.SMBIOSMinorVersion;
+    const auto before = Reader(f.Table, major, minor);
+    struct TByte {
+        uint32_t Structure;  // its header's offset
+        uint8_t Type;
+        uint16_t Handle;
+        size_t At;
+    };
+    std::vector<TByte> bytes;
+    size_t structures = 0;
+    usmbios::describe::TTableWalk walk(f.Table);
+    while (auto s = walk.Next()) {
+        if (s->Type() == 127) break;
+        ++structures;
+        for (size_t at = 0; at < s->Formatted.size(); ++at)
+            if (at != 2 && at != 3) bytes.push_back({s->Offset, s->Type(), s->Handle(), at});
+    }
+    ASSERT_FALSE(bytes.empty());
+    constexpr double kStructureWalks = 30000;  // about 50 ms a table natively
+    const double stride = std::max(1.0, static_cast<double>(bytes.size()) * static_cast<double>(structures) / kStructureWalks);
+    for (double k = 0; k < static_cast<double>(bytes.size()); k += stride) {
+        const TByte& b = bytes[static_cast<size_t>(k)];
+        Bytes copy = f.Table;
+        copy[b.Structure + b.At] ^= 0x01;
+        const auto after = Reader(copy, major, minor);
+        const nimra_hardware::TDifference d = nimra_hardware::Compare(*before, *after);
+        const auto names = [&](const std::vector<nimra_hardware::TDifferenceEntry>& List) {
+            return std::any_of(List.begin(), List.end(),
+                               [&](const nimra_hardware::TDifferenceEntry& e) { return e.Handle == b.Handle; });
+        };
+        EXPECT_TRUE(d.Any() && (names(d.Changed) || names(d.Added) || names(d.Removed)))
+            << "structure at " << b.Structure << " (type " << int(b.Type) << "), byte " << b.At;
+    }
+}
+
+const auto kFixtureName = [](const auto& Info) {
+    std::string name = Info.param;
+    for (char& c : name)
+        if (c == '-') c = '_';
+    return name;
+};
+INSTANTIATE_TEST_SUITE_P(Fixtures, EveryStringChanged, ::testing::ValuesIn(FixtureNames()), kFixtureName);
+INSTANTIATE_TEST_SUITE_P(Fixtures, EveryByteChanged, ::testing::ValuesIn(FixtureNames()), kFixtureName);
 
 }  // namespace
 }  // namespace nimra_test

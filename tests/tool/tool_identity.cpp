@@ -1,4 +1,4 @@
-// --identity and --diff: documents of every fixture, exit statuses, an edit
+// --identity and --diff: documents of every fixture, exit statuses, edits
 // named in the difference report.
 
 #include <gtest/gtest.h>
@@ -251,6 +251,64 @@ TEST(ToolDiff, StatusAndPieces) {
 
     EXPECT_EQ(RunTool({"--diff", original, scratch.File("missing.rsmb")}).Status, 1);
     EXPECT_EQ(RunTool({"--diff", original}).Status, 1);
+}
+
+// Where structure Type starts and ends in a fixture file (after its 8 header bytes).
+std::pair<size_t, size_t> StructureOf(const std::vector<uint8_t>& File, uint8_t Type) {
+    size_t at = 8;
+    while (File.at(at) != Type) {
+        at += File.at(at + 1);
+        while (File.at(at) || File.at(at + 1)) ++at;
+        at += 2;
+    }
+    size_t end = at + File.at(at + 1);
+    while (File.at(end) || File.at(end + 1)) ++end;
+    return {at, end + 2};
+}
+
+// The fixture without its structure of type Cut, and with bytes Flip of its
+// System Boot structure changed in the lowest bit.
+std::vector<uint8_t> EditedFixture(uint8_t Cut, const std::vector<size_t>& Flip) {
+    std::vector<uint8_t> file = ReadBytes(FixtureTable("asus-ux305la"));
+    const size_t boot = StructureOf(file, 32).first;
+    for (const size_t at : Flip) file.at(boot + at) ^= 0x01;
+    const auto [start, end] = StructureOf(file, Cut);
+    file.erase(file.begin() + static_cast<std::ptrdiff_t>(start), file.begin() + static_cast<std::ptrdiff_t>(end));
+    const uint32_t length = static_cast<uint32_t>(file.size() - 8);
+    for (int i = 0; i < 4; ++i) file[4 + i] = static_cast<uint8_t>(length >> (8 * i));
+    return file;
+}
+
+// Every list of the report, in text and JSON: a structure only the new table
+// holds, one only the old holds, and bytes no field shows.
+TEST(ToolDiff, AddedRemovedAndBytes) {
+    TScratch scratch;
+    const std::string before = scratch.File("before.rsmb"), after = scratch.File("after.rsmb");
+    WriteBytes(before, EditedFixture(13, {}));
+    WriteBytes(after, EditedFixture(0, {0x04, 0x05, 0x06, 0x08}));
+    const TRun text = RunTool({"--diff", before, after});
+    EXPECT_EQ(text.Status, 3) << text.Err;
+    EXPECT_EQ(text.Out,
+              "Added: BIOS Language Information 0\n"
+              "Removed: BIOS Information 0\n"
+              "Changed: System Boot Information 0: Bytes 0x04-0x06, 0x08: 00 00 00, 00 \xE2\x86\x92 01 01 01, 01\n"
+              "Fingerprint: unchanged\n"
+              "Machine ID: unchanged\n");
+    const TRun json = RunTool({"--diff", before, after, "--json"});
+    ASSERT_EQ(json.Status, 3) << json.Err;
+    const TJson doc = ParseJson(json.Out);
+    ASSERT_EQ(doc["added"].Items.size(), 1u);
+    EXPECT_EQ(doc["added"].Items[0]["type"].Integer(), 13);
+    ASSERT_EQ(doc["removed"].Items.size(), 1u);
+    EXPECT_EQ(doc["removed"].Items[0]["type"].Integer(), 0);
+    ASSERT_EQ(doc["changed"].Items.size(), 1u);
+    const TJson& bytes = doc["changed"].Items[0];
+    EXPECT_EQ(bytes["field"].String, "Bytes 0x04-0x06, 0x08");
+    EXPECT_EQ(bytes["old"].String, "00 00 00, 00");
+    EXPECT_EQ(bytes["new"].String, "01 01 01, 01");
+    ASSERT_EQ(bytes["offsets"].Items.size(), 2u);
+    EXPECT_EQ(bytes["offsets"].Items[0].String, "0x04-0x06");
+    EXPECT_EQ(bytes["offsets"].Items[1].String, "0x08");
 }
 
 }  // namespace

@@ -253,8 +253,9 @@ int RunChecked(const std::vector<std::string>& Args, TOutputSink& Out, std::ostr
         const auto before = ReaderOf(oldTable, Err);
         const usmbios::TTableSource newTable = Sanitized(src::ReadFileArgument(o.DiffNew, form), o, sanitizer);
         const auto after = ReaderOf(newTable, Err);
-        const nimra_hardware::TDifference difference = nimra_hardware::Compare(*before, *after);
-        r::WriteDifference(difference, o.Json, Out, {kTool, &oldTable, &newTable});
+        r::TDifferenceWriter report(o.Json, Out, {kTool, &oldTable, &newTable});
+        const nimra_hardware::TDifference difference = nimra_hardware::Compare(*before, *after, report);
+        report.Finish(difference);
         return difference.Any() ? 3 : 0;
     }
     if (o.Mode == TMode::Identity) {
