@@ -6,7 +6,8 @@
 #   nimra::render        text and JSON of the tool's modes (the dmidecode layout,
 #                        the classes view, the identity and difference reports), static
 #   nimra::hardware-api  the shared library of the flat exports: nimra-hardware-api.dll
-#                        with its import libraries on Windows, libnimra-hardware-api.so.1
+#                        (nimra-hardware-api64.dll on x64) with its import libraries
+#                        on Windows, libnimra-hardware-api.so.1
 #                        on Linux
 # Install components: runtime (the shared library), tool (nimra-smbios, its
 # manual page, completion, JSON Schema and Ansible fact) and dev (headers, static and import
@@ -88,7 +89,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/hardware_api/hardware_api.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/nimra/hardware_api COMPONENT dev)
 if(WIN32)
   # The import library for MSVC-style linkers and the module-definition file.
-  install(FILES ${NIMRA_MSVC_IMPLIB} ${PROJECT_SOURCE_DIR}/hardware_api/nimra-hardware-api.def
+  install(FILES ${NIMRA_MSVC_IMPLIB} ${NIMRA_DEF_FILE}
     DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
 endif()
 

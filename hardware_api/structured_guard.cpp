@@ -1,7 +1,10 @@
-// A frame-based handler (the 32-bit Windows exception chain at FS:[0]) around
+// 32-bit Windows: a frame-based handler (the exception chain at FS:[0]) around
 // the call. When an exception reaches it, the handler unwinds the frames
 // registered above it (their handlers run, the chain is restored to this
 // record) and jumps back into RunGuarded, which takes the record off the chain.
+// x64: a function whose unwind table names a handler; when an exception
+// reaches that frame, the handler unwinds to a landing point in it, which
+// reports the code.
 
 #include "hardware_api/structured_guard.h"
 
@@ -53,6 +56,69 @@ __attribute__((noinline)) bool RunGuarded(void (*Call)(void*), void* Context, ui
     SetChainHead(guard.Record.Next);
     Code = guard.Code;
     return false;
+}
+
+}  // namespace nimra::flat
+
+#elif defined(_WIN32) && defined(__x86_64__)
+
+#include <windows.h>
+
+extern "C" {
+
+// int nimra_run_guarded(void (*Call)(void*), void* Context, uint32_t* Code):
+// 1 when Call returned; 0 when a structured exception left it, with its code
+// in *Code. nimra_guard_caught is where the handler's unwind lands, with the
+// code in EAX.
+int nimra_run_guarded(void (*Call)(void*), void* Context, uint32_t* Code);
+extern char nimra_guard_caught[];
+
+EXCEPTION_DISPOSITION nimra_guard_handler(EXCEPTION_RECORD* Exception, void* Establisher, CONTEXT*,
+                                          DISPATCHER_CONTEXT* Dispatcher) {
+    if (Exception->ExceptionFlags & (EXCEPTION_UNWINDING | EXCEPTION_EXIT_UNWIND)) return ExceptionContinueSearch;
+    // The C++ runtime raises its exceptions as structured ones with the code
+    // "GCC" in the low bytes; they belong to its own handlers.
+    if ((Exception->ExceptionCode & 0x00FFFFFF) == 0x00474343) return ExceptionContinueSearch;
+    RtlUnwindEx(Establisher, nimra_guard_caught, Exception,
+                reinterpret_cast<void*>(static_cast<uintptr_t>(Exception->ExceptionCode)), Dispatcher->ContextRecord,
+                Dispatcher->HistoryTable);
+    return ExceptionContinueSearch;  // RtlUnwindEx does not return
+}
+
+}  // extern "C"
+
+// The frame: 32 bytes of home space for the callee, Code at 40(%rsp), RSP
+// 16-byte aligned at the call.
+__asm__(
+    ".text\n"
+    ".globl nimra_run_guarded\n"
+    ".def nimra_run_guarded; .scl 2; .type 32; .endef\n"
+    ".seh_proc nimra_run_guarded\n"
+    "nimra_run_guarded:\n"
+    "  subq $56, %rsp\n"
+    "  .seh_stackalloc 56\n"
+    "  .seh_endprologue\n"
+    "  .seh_handler nimra_guard_handler, @except\n"
+    "  movq %r8, 40(%rsp)\n"
+    "  movq %rcx, %rax\n"
+    "  movq %rdx, %rcx\n"
+    "  callq *%rax\n"
+    "  movl $1, %eax\n"
+    "  jmp 1f\n"
+    ".globl nimra_guard_caught\n"
+    "nimra_guard_caught:\n"
+    "  movq 40(%rsp), %rdx\n"
+    "  movl %eax, (%rdx)\n"
+    "  xorl %eax, %eax\n"
+    "1:\n"
+    "  addq $56, %rsp\n"
+    "  ret\n"
+    ".seh_endproc\n");
+
+namespace nimra::flat {
+
+bool RunGuarded(void (*Call)(void*), void* Context, uint32_t& Code) noexcept {
+    return nimra_run_guarded(Call, Context, &Code) != 0;
 }
 
 }  // namespace nimra::flat

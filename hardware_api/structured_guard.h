@@ -2,8 +2,8 @@
 
 // Internal: runs a function so that a structured exception raised inside it
 // (an access violation, a stack overflow, RaiseException) ends the function
-// instead of the host. Only the 32-bit Windows build has such exceptions to
-// stop; elsewhere the function is simply called.
+// instead of the host. Only the Windows builds (32-bit and x64) have such
+// exceptions to stop; elsewhere the function is simply called.
 
 #include <cstdint>
 

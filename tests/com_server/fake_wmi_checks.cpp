@@ -44,7 +44,8 @@ public:
 long LiveServerObjects() {
     HMODULE server = GetModuleHandleW(L"fake_wmi_server.dll");
     if (!server) return -1;
-    auto count = reinterpret_cast<LONG (*)()>(GetProcAddress(server, "FakeWmiLiveObjects"));
+    auto count =
+        reinterpret_cast<LONG (*)()>(reinterpret_cast<void (*)()>(GetProcAddress(server, "FakeWmiLiveObjects")));
     return count ? count() : -1;
 }
 

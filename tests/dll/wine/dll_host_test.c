@@ -22,7 +22,7 @@ static int Failures = 0;
         }                                                                    \
     } while (0)
 
-static const char* const kDll = "nimra-hardware-api.dll";
+static const char* const kDll = NIMRA_DLL_NAME;
 static const char* const kGuid = "{69ADE9D4-3053-4B61-AC63-AA0D0BF4E59E}";
 
 typedef void (*TUnitEntry)(void);
@@ -84,13 +84,18 @@ static void CheckImports(HMODULE dll) {
                                           "oleaut32.dll", "user32.dll", "advapi32.dll",
                                           "ntdll.dll"};
     const BYTE* base = (const BYTE*)dll;
-    const IMAGE_NT_HEADERS32* nt =
-        (const IMAGE_NT_HEADERS32*)(base + ((const IMAGE_DOS_HEADER*)base)->e_lfanew);
+    /* The host's own kind: PE32 for x86, PE32+ for x64. */
+    const IMAGE_NT_HEADERS* nt = (const IMAGE_NT_HEADERS*)(base + ((const IMAGE_DOS_HEADER*)base)->e_lfanew);
     const IMAGE_DATA_DIRECTORY* dir = &nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
     const IMAGE_IMPORT_DESCRIPTOR* d = (const IMAGE_IMPORT_DESCRIPTOR*)(base + dir->VirtualAddress);
     int count = 0;
+#if defined(_WIN64)
+    CHECK(nt->FileHeader.Machine == IMAGE_FILE_MACHINE_AMD64);
+    CHECK(nt->OptionalHeader.Magic == IMAGE_NT_OPTIONAL_HDR64_MAGIC);
+#else
     CHECK(nt->FileHeader.Machine == IMAGE_FILE_MACHINE_I386);
     CHECK(nt->OptionalHeader.Magic == IMAGE_NT_OPTIONAL_HDR32_MAGIC);
+#endif
     for (; d->Name; ++d, ++count) {
         const char* name = (const char*)(base + d->Name);
         size_t i;

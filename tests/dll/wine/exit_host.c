@@ -48,10 +48,11 @@ static void Check(int condition, const char* what) {
     if (!condition) Wrong(what);
 }
 
-static FARPROC Need(HMODULE dll, const char* name) {
+/* The export as void (*)(void), which casts to any function type. */
+static void (*Need(HMODULE dll, const char* name))(void) {
     FARPROC p = GetProcAddress(dll, name);
     if (!p) Wrong(name);
-    return p;
+    return (void (*)(void))p;
 }
 
 static TExports Open(HMODULE dll) {
@@ -68,7 +69,7 @@ static TExports Open(HMODULE dll) {
 }
 
 static HMODULE Load(void) {
-    HMODULE dll = LoadLibraryA("nimra-hardware-api.dll");
+    HMODULE dll = LoadLibraryA(NIMRA_DLL_NAME);
     if (!dll) Wrong("LoadLibrary");
     return dll;
 }
@@ -123,7 +124,7 @@ int main(int argc, char** argv) {
             UseEveryExport(&x);
             Check(FreeLibrary(dll) != 0, "FreeLibrary");
         }
-        Check(GetModuleHandleA("nimra-hardware-api.dll") == NULL, "unloaded");
+        Check(GetModuleHandleA(NIMRA_DLL_NAME) == NULL, "unloaded");
         return 0;
     }
     dll = Load();

@@ -36,7 +36,7 @@ namespace {
 // The DLL loaded for one test, with its flat functions.
 class TDll {
 public:
-    TDll() : FModule(LoadLibraryA("nimra-hardware-api.dll")) {
+    TDll() : FModule(LoadLibraryA(NIMRA_DLL_NAME)) {
         if (!FModule) return;
         GetHash = reinterpret_cast<TGetHash>(Proc("get_hash"));
         GetStrHash = reinterpret_cast<const char* (*)()>(Proc("get_str_hash"));

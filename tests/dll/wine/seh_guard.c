@@ -2,6 +2,12 @@
 
 #include <string.h>
 
+#if defined(__x86_64__)
+#define ReadStackPointer(to) __asm__ volatile("movq %%rsp, %0" : "=r"(to))
+#else
+#define ReadStackPointer(to) __asm__ volatile("movl %%esp, %0" : "=r"(to))
+#endif
+
 static void* volatile Resume[5];
 static TCaught* volatile Target;
 
@@ -28,9 +34,9 @@ int GuardedGetHash(TGetHash getHash, THardwareHash* record, int* stackBalanced, 
     if (__builtin_setjmp((void**)Resume) == 0) {
         void* before;
         void* after;
-        __asm__ volatile("movl %%esp, %0" : "=r"(before));
+        ReadStackPointer(before);
         getHash(record);
-        __asm__ volatile("movl %%esp, %0" : "=r"(after));
+        ReadStackPointer(after);
         *stackBalanced = before == after;
         succeeded = 1;
     }

@@ -49,17 +49,22 @@ const struct {
 // The DLL, its status exports called the way a host of any language calls them.
 class TDll {
 public:
-    TDll() : FModule(LoadLibraryA("nimra-hardware-api.dll")) {}
+    TDll() : FModule(LoadLibraryA(NIMRA_DLL_NAME)) {}
     ~TDll() {
         if (FModule) FreeLibrary(FModule);
     }
     TDll(const TDll&) = delete;
     TDll& operator=(const TDll&) = delete;
     HMODULE Module() const { return FModule; }
+    // The export Name as a T (through void (*)(), which casts to any function type).
+    template <class T>
+    T Export(const char* Name) const {
+        return reinterpret_cast<T>(reinterpret_cast<void (*)()>(GetProcAddress(FModule, Name)));
+    }
 
     // Calls the export Name with Arguments through a stdcall pointer; fails the
     // test when ESP moved.
-    int32_t Call(const char* Name, std::vector<uint32_t> Arguments) const {
+    int32_t Call(const char* Name, std::vector<uintptr_t> Arguments) const {
         const void* function = reinterpret_cast<const void*>(GetProcAddress(FModule, Name));
         EXPECT_NE(function, nullptr) << Name;
         if (!function) return -100;
@@ -103,14 +108,14 @@ public:
     bool GetHash(Bytes& Fingerprint, TCaught& Caught) const {
         THardwareHash record{};
         int balanced = 0;
-        const auto getHash = reinterpret_cast<TGetHash>(GetProcAddress(FModule, "get_hash"));
+        const auto getHash = Export<TGetHash>("get_hash");
         if (!GuardedGetHash(getHash, &record, &balanced, &Caught)) return false;
         Fingerprint.assign(record.Data, record.Data + record.Length);
         return true;
     }
 
 private:
-    static uint32_t Arg(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
+    static uintptr_t Arg(const void* p) { return reinterpret_cast<uintptr_t>(p); }
     HMODULE FModule;
 };
 
@@ -326,7 +331,7 @@ TEST(DllStatusExports, Utf8PathsAndThreadsWithoutCom) {
 
     TServe serve("dell-xps13-9365");
     using TFingerprint = int32_t(__stdcall*)(uint8_t*, int32_t, int32_t*);
-    const auto fingerprint = reinterpret_cast<TFingerprint>(GetProcAddress(dll.Module(), "nimra_fingerprint"));
+    const auto fingerprint = dll.Export<TFingerprint>("nimra_fingerprint");
     std::vector<std::thread> threads;
     std::vector<int32_t> statuses(4, -1);
     for (size_t t = 0; t < statuses.size(); ++t)

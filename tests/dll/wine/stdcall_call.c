@@ -1,5 +1,34 @@
 #include "stdcall_call.h"
 
+#if defined(__x86_64__)
+
+#include <stdlib.h>
+
+uint32_t nimra_call_stdcall(const void* Function, const uintptr_t* a, int Count, int32_t* EspChange) {
+    const uintptr_t f = (uintptr_t)Function;
+    uint32_t result;
+    switch (Count) {
+        case 0: result = ((uint32_t(*)(void))f)(); break;
+        case 1: result = ((uint32_t(*)(uintptr_t))f)(a[0]); break;
+        case 2: result = ((uint32_t(*)(uintptr_t, uintptr_t))f)(a[0], a[1]); break;
+        case 3: result = ((uint32_t(*)(uintptr_t, uintptr_t, uintptr_t))f)(a[0], a[1], a[2]); break;
+        case 4: result = ((uint32_t(*)(uintptr_t, uintptr_t, uintptr_t, uintptr_t))f)(a[0], a[1], a[2], a[3]); break;
+        case 5:
+            result =
+                ((uint32_t(*)(uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t))f)(a[0], a[1], a[2], a[3], a[4]);
+            break;
+        case 6:
+            result = ((uint32_t(*)(uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t))f)(
+                a[0], a[1], a[2], a[3], a[4], a[5]);
+            break;
+        default: abort();
+    }
+    *EspChange = 0;
+    return result;
+}
+
+#else
+
 /* cdecl: [ebp+8] Function, [ebp+12] Arguments, [ebp+16] Count, [ebp+20] EspChange. */
 __asm__(
     ".text\n"
@@ -31,3 +60,5 @@ __asm__(
     "  popl %ebx\n"
     "  popl %ebp\n"
     "  ret\n");
+
+#endif

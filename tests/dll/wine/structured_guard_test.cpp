@@ -1,7 +1,7 @@
-// The status frame's guard against structured exceptions on the 32-bit DLL:
-// an access violation or a raised exception inside a body ends the body, not
-// the host; the exception chain at FS:[0] is as before; the status and the
-// last error say what happened.
+// The status frame's guard against structured exceptions on the Windows DLLs
+// (32-bit and x64): an access violation or a raised exception inside a body
+// ends the body, not the host; the 32-bit exception chain at FS:[0] is as
+// before; the status and the last error say what happened.
 
 #include <windows.h>
 
@@ -18,10 +18,16 @@ using nimra::flat::RunGuarded;
 
 namespace {
 
+// The head of the 32-bit exception chain at FS:[0]. x64 has no such chain
+// (handlers are found from the unwind tables): nothing to compare there.
 void* ChainHead() {
+#if defined(__i386__)
     void* head;
     __asm__ volatile("movl %%fs:0, %0" : "=r"(head));
     return head;
+#else
+    return nullptr;
+#endif
 }
 
 void Raise(void*) {
