@@ -108,9 +108,11 @@ if(TARGET nimra-smbios)
   install(FILES ${PROJECT_SOURCE_DIR}/tools/nimra-smbios/nimra-smbios.schema.json
     DESTINATION ${CMAKE_INSTALL_DATADIR}/nimra-smbios COMPONENT tool)
   # The Ansible local fact: not active until an administrator copies it into
-  # /etc/ansible/facts.d/.
-  install(PROGRAMS ${PROJECT_SOURCE_DIR}/packaging/ansible/nimra_smbios.fact
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/nimra-smbios/ansible COMPONENT tool)
+  # /etc/ansible/facts.d/. A shell script for Unix hosts: not in a Windows tree.
+  if(NOT WIN32)
+    install(PROGRAMS ${PROJECT_SOURCE_DIR}/packaging/ansible/nimra_smbios.fact
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/nimra-smbios/ansible COMPONENT tool)
+  endif()
 endif()
 
 install(EXPORT nimra-hardware-api-targets NAMESPACE nimra::

@@ -3,8 +3,9 @@
 #            shared library) and libnimra-hardware-api-dev (headers, static
 #            libraries, CMake and pkg-config files). Configure with
 #            -DCMAKE_INSTALL_PREFIX=/usr for Debian's paths.
-#   Windows  one zip: the DLL, both import libraries, the headers, nimra-smbios.exe
-#            a short README.txt and the licence (LICENSE.txt).
+#   Windows  none: the Windows zip holds the install trees of both cross builds
+#            (x86/ and x64/) with README.txt and LICENSE.txt beside them, so
+#            scripts/windows-zip.sh makes it from the two builds.
 set(CPACK_PACKAGE_NAME nimra-hardware-api)
 set(CPACK_PACKAGE_VENDOR "Nimra")
 set(CPACK_PACKAGE_CONTACT "Nimra developers <developers@nimra.invalid>")
@@ -13,12 +14,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
 
 if(WIN32)
-  install(FILES ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt DESTINATION . COMPONENT dev)
-  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt COMPONENT dev)
-  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "SMBIOS reader and hardware fingerprint library")
-  set(CPACK_GENERATOR ZIP)
-  set(CPACK_PACKAGE_FILE_NAME nimra-hardware-api-${PROJECT_VERSION}-win32)
-  set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
+  return()
 else()
   set(NIMRA_DEB_runtime libnimra-hardware-api${PROJECT_VERSION_MAJOR})
   set(NIMRA_DEB_tool nimra-smbios)

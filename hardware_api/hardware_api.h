@@ -1,7 +1,8 @@
 /* nimra-hardware-api: the flat exports of the library.
  *
  * Usable from C and C++. The library is nimra-hardware-api.dll on Windows
- * (32-bit x86) and libnimra-hardware-api.so on Linux.
+ * (32-bit x86), nimra-hardware-api64.dll on 64-bit Windows (x64: the same
+ * export names and ordinals) and libnimra-hardware-api.so on Linux.
  *
  * Two interfaces:
  *   - the status exports (nimra_fingerprint, nimra_fingerprint_from_file,

@@ -8,6 +8,7 @@ set -euo pipefail
 native=(cmake ninja-build g++)
 test=(clang libclang-rt-14-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
       g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386
+      g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
       xxd valgrind dmidecode python3 python3-jsonschema jq
       dpkg-dev lintian pkgconf zip unzip man-db ansible-core)
 case "${1:-test}" in

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds every target and runs every test:
 #   native (gcc), native under AddressSanitizer + UndefinedBehaviorSanitizer,
-#   the 32-bit Windows cross build under Wine (with its zip package), the bounded
-#   fuzz runs (clang), and the packaging suite: README's snippets built against
-#   the source tree and an installed prefix, the Debian packages made and tried.
+#   the 32-bit Windows cross build under Wine, the 64-bit one under Wine's 64-bit
+#   loader (with the zip of both), the bounded fuzz runs (clang), and the
+#   packaging suite: README's snippets built against the source tree and an
+#   installed prefix, the Debian packages made and tried.
 # Prints one summary line "N passed, M failed, K skipped" last; exits non-zero on
 # any failure.
 set -uo pipefail
@@ -21,7 +22,7 @@ export WINEDEBUG=-all
 export WINEPREFIX="$root/build/mingw/wineprefix"
 export NIMRA_WINE_SHARED=1
 stop_wine() {
-  for prefix in "$root"/build/mingw/wineprefix*; do
+  for prefix in "$root"/build/mingw/wineprefix* "$root"/build/mingw64/wineprefix*; do
     case $prefix in *.lock) rm -f "$prefix"; continue ;; esac
     [ -d "$prefix" ] || continue
     WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1
@@ -82,6 +83,10 @@ targets="dll_thread_host" suite threads build/tsan "-L threads --timeout 600" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNIMRA_TSAN=ON -DNIMRA_THIN_ARCHIVES=ON
 suite windows build/mingw "-j 2 --timeout 600" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" -DNIMRA_PACKAGE_TESTS=ON
+# The 64-bit twin, in a 64-bit prefix of its own; its zip test packs both builds.
+WINEPREFIX="$root/build/mingw64/wineprefix" suite windows64 build/mingw64 "-j 2 --timeout 600" \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake" \
+  -DNIMRA_PACKAGE_TESTS=ON -DNIMRA_WINDOWS_X86_BUILD="$root/build/mingw"
 suite fuzz build/fuzz "-j $jobs -L fuzz --timeout 600" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DNIMRA_FUZZ=ON -DBUILD_TESTING=OFF -DNIMRA_THIN_ARCHIVES=ON
 
