@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "base/digits.h"
 #include "base/errors.h"
@@ -120,7 +118,7 @@ std::vector<std::string> LeadingWarnings(const TTableSource& Table) {
 // table's address (not with -t), then a blank line. The version fixup goes to
 // Err. False when there is no entry point.
 bool WriteHeader(std::string_view Tool, const TTableSource& Table, bool Filtered, std::string& Out,
-                 std::ostream& Err) {
+                 TMessageSink& Err) {
     Out += "# ";
     Out += Tool;
     Out += '\n';
@@ -262,7 +260,7 @@ bool Shown(const TLayoutOptions& O, const d::TRawStructure& S) {
 
 }  // namespace
 
-bool WriteDescription(const TTableSource& Table, const TLayoutOptions& O, TOutputSink& Out, std::ostream& Err) {
+bool WriteDescription(const TTableSource& Table, const TLayoutOptions& O, TOutputSink& Out, TMessageSink& Err) {
     std::string& out = Out.Text();
     TJsonWriter json(out);
     std::vector<std::string> notices;  // said on Err as the structures come
@@ -401,7 +399,7 @@ void WriteStringValues(const TTableSource& Table, std::string_view Tool, std::st
 }
 
 void WriteOemString(const TTableSource& Table, std::string_view Tool, uint8_t Number, bool Count, bool Json,
-                    TOutputSink& Out, std::ostream& Err) {
+                    TOutputSink& Out, TMessageSink& Err) {
     std::string& out = Out.Text();
     TJsonWriter json(out);
     if (Json) {
@@ -509,7 +507,7 @@ void WriteDumpBin(const TTableSource& Table, std::string_view Tool, const std::s
                   TOutputSink& Out) {
     std::string& out = Out.Text();
     TJsonWriter json(out);
-    std::ostringstream ignored;
+    TNoMessages ignored;
     if (Json) {
         JsonStart(json, Tool, Table);
     } else if (!Quiet && !WriteHeader(Tool, Table, false, out, ignored)) {
@@ -524,9 +522,10 @@ void WriteDumpBin(const TTableSource& Table, std::string_view Tool, const std::s
     }
     const std::vector<uint8_t> bytes = DumpBinBytes(Table);
     {
-        std::ofstream file(sources::PathOf(Path), std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!file.flush()) throw EFileCreateError("Cannot create file \"" + Path + "\"");
+        platform::TSystemError error{};
+        platform::TFile file = platform::TFile::Create(platform::NameOfPath(sources::PathOf(Path)), error);
+        if (!file.IsOpen() || !file.Write(bytes.data(), bytes.size()))
+            throw EFileCreateError("Cannot create file \"" + Path + "\"");
     }
     const size_t tableBytes = bytes.size() - 0x20;
     const bool longTable = NeedsLongEntryPoint(Table);

@@ -29,7 +29,7 @@ struct TLayoutOptions {
 // The structures of Table, with dmidecode's header (first line naming the
 // tool) and warnings (on Err). Returns false when the source held no entry
 // point, after saying so as dmidecode does.
-bool WriteDescription(const TTableSource& Table, const TLayoutOptions& Options, TOutputSink& Out, std::ostream& Err);
+bool WriteDescription(const TTableSource& Table, const TLayoutOptions& Options, TOutputSink& Out, TMessageSink& Err);
 
 // -s: the field Field of every structure of Type, one per line (Keyword names it in JSON).
 void WriteStringValues(const TTableSource& Table, std::string_view Tool, std::string_view Keyword, uint8_t Type,
@@ -38,7 +38,7 @@ void WriteStringValues(const TTableSource& Table, std::string_view Tool, std::st
 // --oem-string: string Number (or the count, with Count) of each OEM strings
 // structure; a missing number is said on Err (in JSON, among the warnings).
 void WriteOemString(const TTableSource& Table, std::string_view Tool, uint8_t Number, bool Count, bool Json,
-                    TOutputSink& Out, std::ostream& Err);
+                    TOutputSink& Out, TMessageSink& Err);
 
 // --dump-bin: the entry point (its table address set to 20h, checksums
 // renewed) and the table, as dmidecode writes them; the header and the

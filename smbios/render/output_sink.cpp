@@ -92,4 +92,14 @@ void TStreamSink::FlushBytes() {
     if (!FStream.flush()) throw EOutputError("cannot write the output");
 }
 
+void TFileMessages::Write(std::string_view Text) {
+    std::fwrite(Text.data(), 1, Text.size(), FFile);
+    std::fflush(FFile);
+}
+
+void TStreamMessages::Write(std::string_view Text) {
+    FStream.write(Text.data(), static_cast<std::streamsize>(Text.size()));
+    FStream.flush();
+}
+
 }  // namespace usmbios::render

@@ -88,4 +88,44 @@ private:
     std::ostream& FStream;
 };
 
+// Where a run's messages go (standard error in the program). Each piece is
+// written as it comes, so the messages keep their place between flushes of the
+// output; a failed write is let go, as nothing is left to say it on.
+class TMessageSink {
+public:
+    virtual ~TMessageSink() = default;
+    virtual void Write(std::string_view Text) = 0;
+    TMessageSink& operator<<(std::string_view Text) {
+        Write(Text);
+        return *this;
+    }
+    TMessageSink& operator<<(char C) { return *this << std::string_view(&C, 1); }
+};
+
+// Messages to a C stream: stderr in the program (no C++ stream is set up).
+class TFileMessages : public TMessageSink {
+public:
+    explicit TFileMessages(std::FILE* File) : FFile(File) {}
+    void Write(std::string_view Text) override;
+
+private:
+    std::FILE* FFile;
+};
+
+// Messages to a C++ stream: the tests' string streams.
+class TStreamMessages : public TMessageSink {
+public:
+    explicit TStreamMessages(std::ostream& Stream) : FStream(Stream) {}
+    void Write(std::string_view Text) override;
+
+private:
+    std::ostream& FStream;
+};
+
+// Messages nobody reads.
+class TNoMessages : public TMessageSink {
+public:
+    void Write(std::string_view) override {}
+};
+
 }  // namespace usmbios::render

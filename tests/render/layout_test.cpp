@@ -68,7 +68,8 @@ TOutput Describe(const TTableSource& Source, r::TLayoutOptions Options) {
     Options.Tool = kTool;
     std::ostringstream out, err;
     r::TStreamSink sink(out);
-    r::WriteDescription(Source, Options, sink, err);
+    r::TStreamMessages messages(err);
+    r::WriteDescription(Source, Options, sink, messages);
     sink.Flush();
     return {out.str(), err.str()};
 }
@@ -86,9 +87,10 @@ TEST(RenderLayout, FileNameEscapedAlikeInEveryJsonDocument) {
     std::ostringstream out;
     r::TStreamSink sink(out);
     std::ostringstream err;
-    r::WriteDescription(*source, Options(true), sink, err);
+    r::TStreamMessages messages(err);
+    r::WriteDescription(*source, Options(true), sink, messages);
     r::WriteStringValues(*source, kTool, "bios-vendor", 0, "Vendor", true, sink);
-    r::WriteOemString(*source, kTool, 1, false, true, sink, err);
+    r::WriteOemString(*source, kTool, 1, false, true, sink, messages);
     r::TTableSummary summary;
     summary.Source = source->Source;
     r::THashResult hash;
@@ -161,12 +163,14 @@ TEST(RenderLayout, JsonCarriesTheMessagesOfTheText) {
 
     std::ostringstream out, err;
     r::TStreamSink sink(out);
-    r::WriteOemString(*source, kTool, 3, false, false, sink, err);
+    r::TStreamMessages messages(err);
+    r::WriteOemString(*source, kTool, 3, false, false, sink, messages);
     sink.Flush();
     EXPECT_EQ(err.str(), "No OEM string number 3\n");
     std::ostringstream jsonOut, jsonErr;
     r::TStreamSink jsonSink(jsonOut);
-    r::WriteOemString(*source, kTool, 3, false, true, jsonSink, jsonErr);
+    r::TStreamMessages jsonMessages(jsonErr);
+    r::WriteOemString(*source, kTool, 3, false, true, jsonSink, jsonMessages);
     jsonSink.Flush();
     EXPECT_NE(jsonOut.str().find("\"values\":[],\"warnings\":[\"No OEM string number 3\"]}"), std::string::npos)
         << jsonOut.str();

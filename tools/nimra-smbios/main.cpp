@@ -1,7 +1,6 @@
 // nimra-smbios: see tool.h; this file only adapts the command line and streams.
 
 #include <cstdio>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -30,13 +29,16 @@ int wmain(int argc, wchar_t** argv) {
     // leaves to its host on every thread.
     const HRESULT com = CoInitialize(nullptr);
     nimra_tool::TFileSink out(stdout, "standard output");
-    const int status = nimra_tool::Run(args, out, std::cerr);
+    nimra_tool::TFileMessages err(stderr);
+    const int status = nimra_tool::Run(args, out, err);
     if (SUCCEEDED(com)) CoUninitialize();
     return status;
 }
 #else
 int main(int argc, char** argv) {
+    // Messages go to stderr as C stream: no C++ stream (and no locale) is set up.
     nimra_tool::TFileSink out(stdout, "standard output");
-    return nimra_tool::Run(std::vector<std::string>(argv + 1, argv + argc), out, std::cerr);
+    nimra_tool::TFileMessages err(stderr);
+    return nimra_tool::Run(std::vector<std::string>(argv + 1, argv + argc), out, err);
 }
 #endif

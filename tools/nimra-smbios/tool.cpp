@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <new>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 
 #include "base/utf.h"
@@ -182,7 +181,7 @@ void RequireEntryPoint(const usmbios::TTableSource& Source, const TOptions& o) {
 
 // The reader over the table of Source, as the described view reads it; what
 // reading it said goes to Err.
-std::unique_ptr<usmbios::TSMBios> ReaderOf(const usmbios::TTableSource& Source, std::ostream& Err) {
+std::unique_ptr<usmbios::TSMBios> ReaderOf(const usmbios::TTableSource& Source, TMessageSink& Err) {
     RequireTable(Source);
     for (const std::string& line : Source.ReadMessages) Err << line << '\n';
     auto reader = std::make_unique<usmbios::TSMBios>(false);
@@ -191,13 +190,13 @@ std::unique_ptr<usmbios::TSMBios> ReaderOf(const usmbios::TTableSource& Source, 
 }
 
 void Save(const TOptions& o, const usmbios::TTableSource& Source) {
-    std::ostringstream said;  // the view says it
+    r::TNoMessages said;  // the view says it
     if (o.Save) ReaderOf(Source, said)->SaveToFile(src::PathOf(*o.Save));
 }
 
 // The described view and the modes built on it (-s, --oem-string, --dump-bin).
 // False when the source held no table.
-bool RunDescribed(const TOptions& o, r::TSanitizer& Sanitizer, TOutputSink& Out, std::ostream& Err) {
+bool RunDescribed(const TOptions& o, r::TSanitizer& Sanitizer, TOutputSink& Out, TMessageSink& Err) {
     const TDmiTable table = SourceOf(o, Sanitizer);
     if (o.Save && DmidecodeForm(o))
         throw TUsageError("--save needs --file, --image, --sample or this machine as the source");
@@ -232,7 +231,7 @@ bool RunDescribed(const TOptions& o, r::TSanitizer& Sanitizer, TOutputSink& Out,
 }
 
 // Exit status 0, or 3 when --diff finds differences.
-int RunChecked(const std::vector<std::string>& Args, TOutputSink& Out, std::ostream& Err) {
+int RunChecked(const std::vector<std::string>& Args, TOutputSink& Out, TMessageSink& Err) {
     const TOptions o = ParseOptions(Args);
     std::string& out = Out.Text();
     if (o.Help) {
@@ -332,7 +331,7 @@ int RunChecked(const std::vector<std::string>& Args, TOutputSink& Out, std::ostr
 
 std::string_view HelpText() { return kHelp; }
 
-int Run(const std::vector<std::string>& Args, TOutputSink& Out, std::ostream& Err) {
+int Run(const std::vector<std::string>& Args, TOutputSink& Out, TMessageSink& Err) {
     try {
         const int status = RunChecked(Args, Out, Err);
         Out.Flush();
@@ -346,8 +345,12 @@ int Run(const std::vector<std::string>& Args, TOutputSink& Out, std::ostream& Er
     } catch (...) {
         Err << "nimra-smbios: unexpected error\n";
     }
-    Err.flush();
     return 1;
+}
+
+int Run(const std::vector<std::string>& Args, TOutputSink& Out, std::ostream& Err) {
+    TStreamMessages messages(Err);
+    return Run(Args, Out, messages);
 }
 
 int Run(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err) {

@@ -13,8 +13,11 @@
 namespace nimra_tool {
 
 using usmbios::render::EOutputError;
+using usmbios::render::TFileMessages;
 using usmbios::render::TFileSink;
+using usmbios::render::TMessageSink;
 using usmbios::render::TOutputSink;
+using usmbios::render::TStreamMessages;
 using usmbios::render::TStreamSink;
 
 // The --help text (the README quotes it).
@@ -25,6 +28,8 @@ inline constexpr std::string_view kVersion = NIMRA_VERSION;  // from the file VE
 // given on Linux). The output is streamed to Out. Returns 0 on success and 1
 // after an error (a failed write to Out included), which is one line on Err.
 // Never throws.
+int Run(const std::vector<std::string>& Args, TOutputSink& Out, TMessageSink& Err);
+// The same with Err a C++ stream.
 int Run(const std::vector<std::string>& Args, TOutputSink& Out, std::ostream& Err);
 // The same with Out a C++ stream.
 int Run(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err);
