@@ -52,20 +52,18 @@ struct TEntry {
     bool Truncated = false, LengthFixed = false;
 };
 
-// One table's structures up to end-of-table, walked once. Only where each
-// lies and its pairing key are kept: a structure is described again when it
-// is compared or named, in the context it had in the walk.
+// One table's structures up to and with end-of-table, walked once. Only
+// where each lies and its pairing key are kept: a structure is described
+// again when it is compared or named, in the context it had in the walk.
 class TTable {
 public:
     explicit TTable(const usmbios::TSMBios& Reader) : FBytes(d::TableOf(Reader)) {
         size_t count = 0;
-        for (d::TTableWalk walk(FBytes.Bytes); auto raw = walk.Next(); ++count)
-            if (raw->Type() == 127) break;
+        for (d::TTableWalk walk(FBytes.Bytes); walk.Next();) ++count;
         FEntries.reserve(count);
         std::array<uint32_t, 256> perType{};
         d::TTableDescriber walk(FBytes);
         while (auto raw = walk.NextRaw()) {
-            if (raw->Type() == 127) break;
             TEntry e;
             e.Offset = raw->Offset;
             e.FormattedSize = static_cast<uint8_t>(raw->Formatted.size());
@@ -88,6 +86,7 @@ public:
             e.Group = &group;
             e.Ordinal = perType[s.Type]++;
             FEntries.push_back(e);
+            FTail = raw->Offset + raw->Formatted.size() + raw->Strings.size();
         }
         FContext = walk.Context();
     }
@@ -96,6 +95,9 @@ public:
     const d::TContext& Context() const { return FContext; }
     const std::vector<TEntry>& Entries() const { return FEntries; }
     const TGroups& Groups() const { return FGroups; }
+    // The bytes after the last structure: past the end-of-table structure, or
+    // from a header that stopped the walk.
+    std::span<const uint8_t> Tail() const { return FBytes.Bytes.subspan(std::min(FTail, FBytes.Bytes.size())); }
 
     d::TRawStructure Raw(const TEntry& E) const {
         return {E.Offset, FBytes.Bytes.subspan(E.Offset, E.FormattedSize),
@@ -116,13 +118,17 @@ private:
     d::TTableBytes FBytes;
     std::vector<TEntry> FEntries;
     TGroups FGroups;
+    size_t FTail = 0;
     mutable d::TContext FContext;  // the system identified; NicsNumbered set per structure
 };
 
 std::string HandleText(uint16_t Handle) { return usmbios::digits::HexText(Handle, 4); }
 
+// "Memory Device 0 (DIMM A)"; a structure cut off by the table's end has no
+// description, so its type names it.
 std::string Label(const TEntry& E, const d::TStructure& S) {
-    std::string label = S.Name() + " " + std::to_string(E.Ordinal);
+    std::string label = S.Name().empty() ? std::string(d::TypeName(S.Type)) : S.Name();
+    label += " " + std::to_string(E.Ordinal);
     if (!E.Group->first.Key.empty()) label += " (" + E.Group->first.Key + ")";
     return label;
 }
@@ -264,14 +270,53 @@ TDifferenceEntry ByteDifference(const d::TRawStructure& Old, const d::TRawStruct
     return e;
 }
 
-// Same bytes described in the same context, with no handle moved: the
-// descriptions are equal, so nothing of the pair differs.
-bool Unchanged(const d::TRawStructure& O, const d::TRawStructure& N, const THandleMap& Map) {
+// Two tables' bytes after their last structures, when they differ: from the
+// first byte that differs, up to 16 bytes of each.
+TDifferenceEntry TailDifference(std::span<const uint8_t> Old, std::span<const uint8_t> New) {
+    const auto [o, n] = std::mismatch(Old.begin(), Old.end(), New.begin(), New.end());
+    if (o == Old.end() && n == New.end()) return {};
+    const size_t from = static_cast<size_t>(o - Old.begin());
+    constexpr size_t kShown = 16;
+    const auto hex = [&](std::span<const uint8_t> Bytes) {
+        if (from >= Bytes.size()) return std::string();
+        std::string text;
+        for (size_t k = from; k < Bytes.size() && k < from + kShown; ++k)
+            text += (k > from ? " " : "") + usmbios::digits::HexText(Bytes[k], 2).substr(2);
+        if (Bytes.size() > from + kShown) text += " ... (" + std::to_string(Bytes.size()) + " bytes)";
+        return text;
+    };
+    TDifferenceEntry e;
+    e.Type = 127;
+    e.Handle = 0xFFFF;
+    e.Name = "Table";
+    e.Field = "Bytes after the last structure, from +" + usmbios::digits::HexText(from, 4);
+    e.Old = hex(Old);
+    e.New = hex(New);
+    return e;
+}
+
+bool SameBytes(const d::TRawStructure& O, const d::TRawStructure& N) {
     const auto same = [](std::span<const uint8_t> A, std::span<const uint8_t> B) {
         return std::equal(A.begin(), A.end(), B.begin(), B.end());
     };
-    return Map.Identity() && O.Truncated == N.Truncated && O.LengthFixed == N.LengthFixed &&
-           same(O.Formatted, N.Formatted) && same(O.Strings, N.Strings);
+    return O.Truncated == N.Truncated && O.LengthFixed == N.LengthFixed && same(O.Formatted, N.Formatted) &&
+           same(O.Strings, N.Strings);
+}
+
+// True when a structure names only handles that Map leaves as they are.
+bool ReferencesStay(const d::TStructure& S, const THandleMap& Map) {
+    const auto stays = [&](const d::TField& F, auto& Self) -> bool {
+        if (F.Kind == d::TFieldKind::Handle && F.Raw && *F.Raw < 0xFFFE &&
+            Map(static_cast<uint16_t>(*F.Raw)) != *F.Raw)
+            return false;
+        for (const uint16_t h : F.ItemHandles)
+            if (Map(h) != h) return false;
+        return std::all_of(F.Children.begin(), F.Children.end(), [&](const d::TField& c) { return Self(c, Self); });
+    };
+    return std::all_of(S.Sections.begin(), S.Sections.end(), [&](const d::TSection& section) {
+        return std::all_of(section.Fields.begin(), section.Fields.end(),
+                           [&](const d::TField& f) { return stays(f, stays); });
+    });
 }
 
 std::optional<std::vector<TFingerprintPiece>> PiecesOf(const usmbios::TSMBios& Reader) {
@@ -355,8 +400,12 @@ TDifference Compare(const usmbios::TSMBios& OldReader, const usmbios::TSMBios& N
         const TEntry& o = olds[i];
         const TEntry& n = news[partner[i]];
         const d::TRawStructure oRaw = oldT.Raw(o), nRaw = newT.Raw(n);
-        if (sameContext && o.NicsNumbered == n.NicsNumbered && Unchanged(oRaw, nRaw, handleMap)) continue;
+        // The same bytes in the same context describe alike: only the
+        // references can differ, through the handle map.
+        const bool sameBytes = sameContext && o.NicsNumbered == n.NicsNumbered && SameBytes(oRaw, nRaw);
+        if (sameBytes && handleMap.Identity()) continue;
         const d::TStructure os = oldT.Describe(o);
+        if (sameBytes && ReferencesStay(os, handleMap)) continue;
         const d::TStructure ns = newT.Describe(n);
         const std::string label = Label(n, ns);
         const auto report = [&](TDifferenceEntry E) {
@@ -383,6 +432,12 @@ TDifference Compare(const usmbios::TSMBios& OldReader, const usmbios::TSMBios& N
         }
         TDifferenceEntry bytes = ByteDifference(oRaw, nRaw, handleMap);
         if (!bytes.Field.empty()) report(std::move(bytes));
+    }
+
+    TDifferenceEntry tail = TailDifference(oldT.Tail(), newT.Tail());
+    if (!tail.Field.empty()) {
+        diff.StructuresDiffer = true;
+        Report.Changed(tail);
     }
 
     const auto oldPieces = PiecesOf(OldReader);

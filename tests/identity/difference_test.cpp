@@ -8,6 +8,7 @@
 #include <functional>
 #include <set>
 
+#include "base/digits.h"
 #include "smbios/describe/walk.h"
 #include "smbios/identity/difference.h"
 #include "smbios/identity/fingerprint.h"
@@ -159,6 +160,46 @@ TEST(Difference, ByteEdits) {
     EXPECT_EQ(d.Changed[0].New, "13, --");
 }
 
+// Bytes after the last structure count too: this table's walk stops at a
+// broken header with most of its bytes after it.
+TEST(Difference, BytesAfterTheLastStructure) {
+    const Fixture f = LoadFixture("hyperv-vm");
+    const uint8_t major = f.Header.SMBIOSMajorVersion, minor = f.Header.SMBIOSMinorVersion;
+    usmbios::describe::TTableWalk walk(f.Table);
+    size_t end = 0;
+    while (auto s = walk.Next()) end = s->Offset + s->Formatted.size() + s->Strings.size();
+    ASSERT_GT(f.Table.size(), end + 0x120);
+    Bytes copy = f.Table;
+    copy[end + 0x100] ^= 0x01;
+    const auto before = Reader(f.Table, major, minor);
+    const auto after = Reader(copy, major, minor);
+    const TDifference d = Compare(*before, *after);
+    ASSERT_EQ(d.Changed.size(), 1u);
+    EXPECT_EQ(d.Changed[0].Field, "Bytes after the last structure, from +0x0100");
+    EXPECT_EQ(d.Changed[0].Old.substr(0, 2), usmbios::digits::HexText(f.Table[end + 0x100], 2).substr(2));
+    EXPECT_EQ(d.Changed[0].New.substr(0, 2), usmbios::digits::HexText(copy[end + 0x100], 2).substr(2));
+    EXPECT_NE(d.Changed[0].Old.find(" bytes)"), std::string::npos);
+    EXPECT_TRUE(d.Any());
+}
+
+// The end-of-table structure made one byte longer runs past the table's end:
+// cut off, it has no description, and its type names it.
+TEST(Difference, CutStructureIsNamedByItsType) {
+    const Fixture f = LoadFixture(kTable);
+    Bytes copy = f.Table;
+    size_t last = 0;
+    usmbios::describe::TTableWalk walk(f.Table);
+    while (auto s = walk.Next()) last = s->Offset;
+    ASSERT_EQ(copy.at(last), 127);
+    copy.at(last + 1) = 5;
+    const auto before = Reader(f.Table, f.Header.SMBIOSMajorVersion, f.Header.SMBIOSMinorVersion);
+    const auto after = Reader(copy, f.Header.SMBIOSMajorVersion, f.Header.SMBIOSMinorVersion);
+    const TDifference d = Compare(*before, *after);
+    ASSERT_EQ(d.Changed.size(), 1u);
+    EXPECT_EQ(d.Changed[0].Name, "End Of Table 0");
+    EXPECT_EQ(d.Changed[0].Field, "Bytes 0x01, 0x04");
+}
+
 TEST(Difference, RemovedStructure) {
     const TDifference d = Edited(kTable, [](std::vector<TPart>& p) {
         p.erase(std::find_if(p.begin(), p.end(), [](const TPart& x) { return x.Formatted[0] == 13; }));
@@ -297,7 +338,7 @@ TEST_P(EveryStringChanged, NamesTheStructure) {
     EXPECT_GT(changed, 0);
 }
 
-// Formatted bytes of every structure, each changed in a copy (its lowest bit
+// Formatted bytes of every structure and the end-of-table structure, each changed in a copy (its lowest bit
 // flipped): the difference names that structure, through a field, a string or
 // the bytes. The handle is left alone (paired structures' handles are mapped,
 // never compared). Each comparison walks the whole table, so small tables get
@@ -316,9 +357,8 @@ TEST_P(EveryByteChanged, NamesTheStructure) {
     };
     std::vector<TByte> bytes;
     size_t structures = 0;
-    usmbios::describe::TTableWalk walk(f.Table);
+    usmbios::describe::TTableWalk walk(f.Table);  // up to and with end-of-table
     while (auto s = walk.Next()) {
-        if (s->Type() == 127) break;
         ++structures;
         for (size_t at = 0; at < s->Formatted.size(); ++at)
             if (at != 2 && at != 3) bytes.push_back({s->Offset, s->Type(), s->Handle(), at});
