@@ -40,7 +40,9 @@ def main():
     # services, which keep the streams they inherit: it gets none.
     # A run's shared prefix (NIMRA_WINE_SHARED) already has a persistent
     # server, which the run stops.
-    os.environ.setdefault("WINEPREFIX", "/tmp/nimra-wineprefix")
+    # wine-run's own default for the kind of prefix (wine64-run: a 64-bit one).
+    os.environ.setdefault("WINEPREFIX", "/tmp/nimra-wineprefix64" if args.wine.endswith("wine64-run")
+                          else "/tmp/nimra-wineprefix")
     quiet = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
     subprocess.run([args.wine, args.windows, "--version"], **quiet)
     if os.environ.get("NIMRA_WINE_SHARED"):
