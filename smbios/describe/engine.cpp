@@ -88,7 +88,7 @@ bool FillField(const TView& View, const TFieldRow& Row, TField& Field) {
         }
         case TKind::Decimal:
             Field.Text = std::to_string(value);
-            if (!Row.Unit.empty()) Field.Text += " " + std::string(Row.Unit);
+            if (!Row.Unit.empty()) (Field.Text += ' ') += Row.Unit;
             Field.Value = static_cast<int64_t>(value);
             break;
         case TKind::Hex: Field.Text = HexText(value, Row.Width * 2); break;

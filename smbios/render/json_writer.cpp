@@ -7,11 +7,7 @@
 
 namespace usmbios::render {
 
-void TJsonWriter::BeforeValue() {
-    if (FAfterKey) {
-        FAfterKey = false;
-        return;
-    }
+void TJsonWriter::BeforeElement() {
     if (!FLevels.empty()) {
         TLevel& level = FLevels.back();
         if (level.Any) FOut += ',';
@@ -47,8 +43,8 @@ TJsonWriter& TJsonWriter::Key(std::string_view Name, std::string_view Suffix) {
     BeforeValue();
     FOut += '"';
     AppendJsonEscaped(FOut, Name);
-    AppendJsonEscaped(FOut, Suffix);
-    FOut += FStyle == TStyle::Spaced ? "\": " : "\":";
+    if (!Suffix.empty()) AppendJsonEscaped(FOut, Suffix);
+    FOut += FStyle == TStyle::Spaced ? std::string_view("\": ") : std::string_view("\":");
     FAfterKey = true;
     return *this;
 }

@@ -58,7 +58,12 @@ private:
         char Close;
         bool Any = false;
     };
-    void BeforeValue();
+    // The comma and white space before a value; none right after a key.
+    void BeforeValue() {
+        if (FAfterKey) FAfterKey = false;
+        else BeforeElement();
+    }
+    void BeforeElement();
     template <class TNumber>
     TJsonWriter& NumberAndText(std::string_view Name, TNumber Value);
     TJsonWriter& Open(char Open, char Close);

@@ -122,14 +122,14 @@ void FieldMembers(const TField& F, std::vector<TMember>& Out) {
         Members(F.Children, Out);
         return;
     }
-    const std::string key = describe::FieldKey(F.Name);
+    std::string key = describe::FieldKey(F.Name);
     if (!F.Children.empty()) {
         std::vector<TMember> inner;
         if (!F.Text.empty()) inner.push_back({"value", JsonOf(F.Text)});
         Members(F.Children, inner);
         std::string object = "{";
         for (size_t i = 0; i < inner.size(); ++i) object += (i ? "," : "") + JsonOf(inner[i].Key) + ":" + inner[i].Json;
-        Out.push_back({key, object + "}"});
+        Out.push_back({std::move(key), object + "}"});
         return;
     }
     if (!F.ItemHandles.empty() || F.Kind == describe::TFieldKind::HandleList) {
@@ -148,7 +148,7 @@ void FieldMembers(const TField& F, std::vector<TMember>& Out) {
         std::vector<std::string> items;
         for (const std::string& item : F.Items) items.push_back(JsonOf(item));
         if (F.Text.empty()) {
-            Out.push_back({key, Array(items)});
+            Out.push_back({std::move(key), Array(items)});
         } else {
             Out.push_back({key, JsonOf(F.Text)});
             Out.push_back({key + "_items", Array(items)});
@@ -164,7 +164,7 @@ void FieldMembers(const TField& F, std::vector<TMember>& Out) {
                     Out.push_back({key + "_raw", JsonOf(HexOf({data, F.StringBytes->size()}))});
                 }
             } else {
-                Out.push_back({key, JsonOf(F.Text)});
+                Out.push_back({std::move(key), JsonOf(F.Text)});
             }
             return;
         case describe::TFieldKind::Handle:
@@ -179,7 +179,7 @@ void FieldMembers(const TField& F, std::vector<TMember>& Out) {
             break;
         case describe::TFieldKind::Code:
             if (F.Raw) {
-                Out.push_back({key, "{\"value\":" + JsonOf(*F.Raw) + ",\"text\":" + JsonOf(F.Text) + "}"});
+                Out.push_back({std::move(key), "{\"value\":" + JsonOf(*F.Raw) + ",\"text\":" + JsonOf(F.Text) + "}"});
                 return;
             }
             break;
@@ -200,7 +200,7 @@ void FieldMembers(const TField& F, std::vector<TMember>& Out) {
         Number(Out, key, *F.Raw);
         return;
     }
-    Out.push_back({key, JsonOf(F.Text)});
+    Out.push_back({std::move(key), JsonOf(F.Text)});
 }
 
 // The fields' members, a key that repeats (one per section, one per entry)
@@ -259,6 +259,9 @@ void RenderJson(const TStructure& Structure, TJsonWriter& Json) {
     if (Structure.Truncated) Json.Key("truncated").Bool(true);
     Json.Key("name").String(Structure.Name());
     std::vector<TMember> members;
+    size_t fields = 0;
+    for (const TSection& section : Structure.Sections) fields += section.Fields.size();
+    members.reserve(fields + fields / 2);  // a field gives one member, some a twin too
     for (const TSection& section : Structure.Sections) Members(section.Fields, members);
     Gather(members);
     Json.Key("fields").BeginObject();
