@@ -38,19 +38,34 @@ TTableSource ReadKernelTables(const platform::TFileName& TableFile, const platfo
     return source;
 }
 
-TTableSource ReadLocalMachine(detail::TLiveSource Live, std::string* Served) {
-    detail::TLiveTable live = detail::AcquireMachineTable(u"", u"", u"", Live);
-    if (Served) *Served = live.Served;
+namespace {
+
+// A live table as a source; the kernel's entry point (Linux) when there is one.
+TTableSource SourceOfLive(const detail::TLiveTable& Live) {
     TTableSource source;
-    source.Header = live.Header;
+    source.Header = Live.Header;
     source.HasCallingMethod = true;
-    if (live.Block) source.Owned.assign(live.Block.get(), live.Block.get() + live.Header.Length);
+    if (Live.Block) source.Owned.assign(Live.Block.get(), Live.Block.get() + Live.Header.Length);
     source.Table.Bytes = source.Owned;
-    if (const auto entry = ParseEntryPoint(live.EntryPoint)) {
-        SetEntryPoint(source, *entry, live.EntryPoint);
+    if (const auto entry = ParseEntryPoint(Live.EntryPoint)) {
+        SetEntryPoint(source, *entry, Live.EntryPoint);
         source.ShowAddress = true;
     }
     return source;
+}
+
+}  // namespace
+
+TTableSource ReadLocalMachine(detail::TLiveSource Live, std::string* Served) {
+    const detail::TLiveTable live = detail::AcquireMachineTable(u"", u"", u"", Live);
+    if (Served) *Served = live.Served;
+    return SourceOfLive(live);
+}
+
+TTableSource ReadRemoteMachine(const std::u16string& Machine, const std::u16string& UserName,
+                               const std::u16string& Password) {
+    return SourceOfLive(
+        detail::AcquireMachineTable(Machine, UserName, Password, detail::TLiveSource::ManagementService));
 }
 
 }  // namespace usmbios::sources

@@ -2,6 +2,8 @@
 
 #include "smbios/sources/sources.h"
 
+#include "base/utf.h"
+
 namespace usmbios::sources {
 
 TTableSource ReadFileArgument(std::string_view Path, TDumpFile& Form) {
@@ -37,6 +39,13 @@ TTableSource ReadThisMachine(detail::TLiveSource Live) {
     // The kernel files are the only source on Linux; on Windows two can serve.
     const bool named = served == "management service" || served == "firmware table";
     Complete(source, {"local machine", "", named ? "read through the " + served : ""});
+    return source;
+}
+
+TTableSource ReadRemoteMachineArgument(std::string_view Machine, const std::u16string& UserName,
+                                       const std::u16string& Password) {
+    TTableSource source = ReadRemoteMachine(Utf8ToUtf16(Machine), UserName, Password);
+    Complete(source, {"remote machine", std::string(Machine), "read through the management service"});
     return source;
 }
 

@@ -63,6 +63,8 @@ void Complete(TTableSource& Source, const TSourceInfo& Info) {
             "Getting SMBIOS data from sysfs."
 #endif
             : "Reading SMBIOS/DMI data from the " + Info.Kind + ".";
+    } else if (Info.Kind == "remote machine") {
+        Source.SourceLine = "Getting SMBIOS data from the management service of " + Info.Path + ".";
     } else if (Info.Kind.find("image") != std::string::npos) {
         Source.SourceLine = "Scanning " + Info.Path + " for entry point.";
     } else {

@@ -53,6 +53,11 @@ TTableSource ReadKernelTables(const platform::TFileName& TableFile, const platfo
 // The machine's own table (platform/live_table.h) from Live, with the kernel's
 // entry point on Linux; *Served (when given) names the source that served.
 TTableSource ReadLocalMachine(detail::TLiveSource Live = detail::TLiveSource::Any, std::string* Served = nullptr);
+// A remote machine's table through its management service (Windows), as the
+// account UserName with Password, or the caller's own account when both are
+// empty. Throws the service's error.
+TTableSource ReadRemoteMachine(const std::u16string& Machine, const std::u16string& UserName,
+                               const std::u16string& Password);
 
 // --- dmidecode's forms ---------------------------------------------------------
 
@@ -124,5 +129,9 @@ TTableSource ReadImageArgument(std::string_view Path);
 // This machine's table from Live, with the source line the dmidecode layout
 // prints and, on Windows, a note naming the source that served.
 TTableSource ReadThisMachine(detail::TLiveSource Live = detail::TLiveSource::Any);
+// --remote: Machine's table (see ReadRemoteMachine), with the source line
+// naming the machine and its service.
+TTableSource ReadRemoteMachineArgument(std::string_view Machine, const std::u16string& UserName,
+                                       const std::u16string& Password);
 
 }  // namespace usmbios::sources

@@ -35,7 +35,8 @@ public:
     }
     ~Serve() {
         for (const char* name : {"NIMRA_FAKE_WMI_TABLE", "NIMRA_FAKE_WMI_COUNT", "NIMRA_FAKE_WMI_OMIT",
-                                 "NIMRA_FAKE_WMI_LBOUND", "NIMRA_FAKE_WMI_VARIANTS"})
+                                 "NIMRA_FAKE_WMI_LBOUND", "NIMRA_FAKE_WMI_VARIANTS", "NIMRA_FAKE_WMI_REMOTE",
+                                 "NIMRA_FAKE_WMI_USER", "NIMRA_FAKE_WMI_PASSWORD"})
             SetVariable(name, "");
     }
 };
@@ -125,6 +126,36 @@ TEST(FakeService, OnlyTheFirstObjectAndNoCredentialsLocally) {
     TSMBios live(u"", u"admin", u"secret");
     ExpectSameReader(live, "qemu-kvm-2007");
     EXPECT_EQ(LiveServerObjects(), 0);
+}
+
+// A remote machine serves its table to the account it admits; any other
+// credentials, the caller's own account among them, are denied, and no
+// message holds a password.
+TEST(FakeService, RemoteMachineChecksTheCredentials) {
+    Serve serve("dell-poweredge-8450");
+    SetVariable("NIMRA_FAKE_WMI_REMOTE", "server7");
+    SetVariable("NIMRA_FAKE_WMI_USER", "inventory");
+    SetVariable("NIMRA_FAKE_WMI_PASSWORD", "s3cret pass");
+    {
+        TSMBios remote(u"SERVER7", u"inventory", u"s3cret pass");
+        ExpectSameReader(remote, "dell-poweredge-8450");
+    }
+    EXPECT_EQ(LiveServerObjects(), 0);
+    struct Case {
+        std::u16string User, Password;
+    };
+    for (const Case& c : {Case{u"inventory", u"wrong pass"}, Case{u"inventory", u"s3cret"},
+                          Case{u"admin", u"s3cret pass"}, Case{u"", u""}}) {
+        SCOPED_TRACE(std::string(c.User.begin(), c.User.end()));
+        try {
+            TSMBios remote(u"server7", c.User, c.Password);
+            ADD_FAILURE() << "no error";
+        } catch (const EAutomationError& e) {
+            EXPECT_EQ(std::string(e.what()), "Access is denied.");
+            EXPECT_EQ(e.ErrorCode, static_cast<int32_t>(E_ACCESSDENIED));
+        }
+        EXPECT_EQ(LiveServerObjects(), 0);
+    }
 }
 
 // Element i goes to byte i: a lower bound of 1 leaves byte 0 zero and drops the

@@ -13,9 +13,12 @@
 //   NIMRA_FAKE_WMI_OMIT=Name the object lacks that property (unknown name).
 //   NIMRA_FAKE_WMI_LBOUND=N  "SMBiosData" starts at index N (default 0).
 //   NIMRA_FAKE_WMI_VARIANTS=1 "SMBiosData" is an array of VARIANTs (VT_I4), not of bytes.
+//   NIMRA_FAKE_WMI_REMOTE=HOST  a remote machine the fake reaches, serving the same
+//     table to the account NIMRA_FAKE_WMI_USER with NIMRA_FAKE_WMI_PASSWORD (both
+//     empty: the caller's own account); other credentials are denied access.
 // Connections: "localhost", "." or "" with empty user and password, namespace
-// "root\WMI"; local credentials, another namespace or a remote machine fail with
-// an exception (EXCEPINFO) as the service reports them. The query must be
+// "root\WMI"; local credentials, another namespace, an unknown remote machine or
+// wrong credentials fail with an exception (EXCEPINFO) as the service reports them. The query must be
 // "SELECT * FROM MSSmBios_RawSMBiosTables" in "WQL" with flags 32.
 // The export FakeWmiLiveObjects() returns the number of objects not yet released.
 
@@ -44,6 +47,7 @@ constexpr HRESULT kInvalidParameter = static_cast<HRESULT>(0x80041008);
 constexpr HRESULT kInvalidQuery = static_cast<HRESULT>(0x80041017);
 constexpr HRESULT kFailed = static_cast<HRESULT>(0x80041001);
 constexpr HRESULT kRpcUnavailable = static_cast<HRESULT>(0x800706BA);
+constexpr HRESULT kAccessDenied = static_cast<HRESULT>(0x80070005);
 
 HMODULE GModule = nullptr;
 LONG GLiveObjects = 0;
@@ -353,9 +357,15 @@ protected:
             return DISP_E_TYPEMISMATCH;
         const bool local = server.empty() || server == L"." || SameText(server.c_str(), L"localhost");
         const bool credentials = !user.empty() || !password.empty();
+        const std::wstring remote = Environment(L"NIMRA_FAKE_WMI_REMOTE");
+        const bool reachable = !remote.empty() && SameText(server.c_str(), remote.c_str());
+        std::wstring expected = Environment(L"NIMRA_FAKE_WMI_PASSWORD");
+        const bool admitted = SameText(user.c_str(), Environment(L"NIMRA_FAKE_WMI_USER").c_str()) && password == expected;
         SecureZeroMemory(password.data(), password.size() * sizeof(wchar_t));
-        if (!local) return ExceptionResult(info, kRpcUnavailable, L"The RPC server is unavailable.");
-        if (credentials)
+        SecureZeroMemory(expected.data(), expected.size() * sizeof(wchar_t));
+        if (!local && !reachable) return ExceptionResult(info, kRpcUnavailable, L"The RPC server is unavailable.");
+        if (reachable && !admitted) return ExceptionResult(info, kAccessDenied, L"Access is denied. ");
+        if (!reachable && credentials)
             return ExceptionResult(info, kLocalCredentials, L"User credentials cannot be used for local connections ");
         if (!SameText(space.c_str(), L"root\\WMI")) return ExceptionResult(info, kInvalidNamespace, L"Invalid namespace ");
         V_VT(result) = VT_DISPATCH;

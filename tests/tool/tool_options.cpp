@@ -8,6 +8,7 @@
 
 #include "base/structure_types.h"
 #include "options.h"
+#include "password.h"
 #include "smbios/dump_recognition.h"
 #include "support/builder.h"
 #include "support/entry_points.h"
@@ -384,25 +385,113 @@ TEST(ToolOptions, LocalMachine) {
 }  // namespace
 }  // namespace tool_test
 
+namespace {
+
+// What ParseOptions refuses Args with; empty when it takes them.
+std::string Refusal(const std::vector<std::string>& Args) {
+    try {
+        nimra_tool::ParseOptions(Args);
+    } catch (const nimra_tool::TUsageError& e) {
+        return e.what();
+    }
+    return {};
+}
+
+}  // namespace
+
 // --source picks a Windows live source; elsewhere it is refused, and it never
 // goes with another source.
 TEST(ToolOptions, LiveSource) {
-    auto refusal = [](const std::vector<std::string>& Args) {
-        try {
-            nimra_tool::ParseOptions(Args);
-        } catch (const nimra_tool::TUsageError& e) {
-            return std::string(e.what());
-        }
-        return std::string();
-    };
 #ifdef _WIN32
     EXPECT_EQ(nimra_tool::ParseOptions({"--source", "firmware"}).LiveSource, "firmware");
     EXPECT_EQ(nimra_tool::ParseOptions({"--source=wmi", "--list"}).LiveSource, "wmi");
-    EXPECT_NE(refusal({"--source", "smbios"}).find("wmi"), std::string::npos);
-    EXPECT_NE(refusal({"--source", "wmi", "--sample"}).find("give no other source"), std::string::npos);
+    EXPECT_NE(Refusal({"--source", "smbios"}).find("wmi"), std::string::npos);
+    EXPECT_NE(Refusal({"--source", "wmi", "--sample"}).find("give no other source"), std::string::npos);
 #else
     for (const char* value : {"wmi", "firmware"})
-        EXPECT_NE(refusal({"--source", value}).find("on this system the kernel's table files are the only one"),
+        EXPECT_NE(Refusal({"--source", value}).find("on this system the kernel's table files are the only one"),
                   std::string::npos);
 #endif
+}
+
+// --remote names another machine (Windows); a password never comes from the
+// command line, and what could be one is never echoed in the refusal.
+TEST(ToolOptions, RemoteMachine) {
+    struct TCase {
+        std::vector<std::string> Args;
+        std::string Message;  // a part of the refusal
+    };
+    const std::string noPassword = "a password is never taken on the command line";
+    const TCase everywhere[] = {
+        {{"--password", "hunter2"}, noPassword},
+        {{"--password=hunter2", "--remote", "server7"}, noPassword},
+        {{"--pass", "hunter2", "--remote", "server7"}, noPassword},
+        {{"--passwd=hunter2"}, noPassword},
+    };
+    for (const TCase& c : everywhere) {
+        SCOPED_TRACE(c.Args[0]);
+        const std::string m = Refusal(c.Args);
+        EXPECT_NE(m.find(c.Message), std::string::npos) << m;
+        EXPECT_EQ(m.find("hunter2"), std::string::npos) << m;
+    }
+#ifdef _WIN32
+    const nimra_tool::TOptions o =
+        nimra_tool::ParseOptions({"--remote", "server7", "--user", "CORP\\admin", "--password-file", "pw.txt", "--list"});
+    EXPECT_EQ(o.Source, nimra_tool::TSource::Remote);
+    EXPECT_EQ(o.Path, "server7");
+    EXPECT_EQ(o.User, "CORP\\admin");
+    EXPECT_EQ(o.PasswordFile, "pw.txt");
+    EXPECT_TRUE(nimra_tool::ParseOptions({"--remote=server7"}).User.empty());  // the caller's own account
+    const TCase refused[] = {
+        {{"--remote", "server7", "--user", "admin", "hunter2"}, "unexpected argument after --remote or --user"},
+        {{"--remote", "server7", "--user", "admin", "--pass", "hunter2"}, noPassword},
+        {{"--user", "admin", "hunter2", "--remote", "server7"}, "give no other source"},
+        {{"--remote", ""}, "--remote needs a machine name"},
+        {{"--remote", "--user"}, "--remote needs a machine name"},
+        {{"--remote", "server\x1B[2J"}, "--remote needs a machine name"},
+        {{"--remote", "server7", "--user", "ad min"}, "--user needs a user name"},
+        {{"--user", "admin"}, "--user and --password-file go with --remote"},
+        {{"--remote", "server7", "--password-file", "pw.txt"}, "--password-file goes with --user"},
+        {{"--remote", "server7", "--file", "x.dump"}, "give no other source"},
+        {{"--remote", "server7", "--source", "firmware"}, "give no other source"},
+        {{"--diff", "a", "b", "--remote", "server7"}, "give no source"},
+    };
+    for (const TCase& c : refused) {
+        SCOPED_TRACE(c.Args[0] + " " + c.Args[1]);
+        const std::string m = Refusal(c.Args);
+        EXPECT_NE(m.find(c.Message), std::string::npos) << m;
+        EXPECT_EQ(m.find("hunter2"), std::string::npos) << m;
+    }
+#else
+    for (const char* option : {"--remote", "--user", "--password-file"})
+        EXPECT_NE(Refusal({option, "server7"}).find("through the Windows management service; on this system"),
+                  std::string::npos);
+#endif
+}
+
+// A password file's first line is the password: a byte order mark and the line
+// end dropped, blanks kept; a file without a line is refused by name.
+TEST(ToolOptions, PasswordFileFirstLine) {
+    struct TCase {
+        std::string Bytes;
+        std::u16string Password;
+    };
+    const TCase cases[] = {
+        {"s3cret\n", u"s3cret"},
+        {"s3cret", u"s3cret"},
+        {"\xEF\xBB\xBF" "s3cret\r\nsecond\r\n", u"s3cret"},
+        {" pass word \n", u" pass word "},
+        {"p\xC3\xA4ss\n", u"p\u00E4ss"},
+        {"\n", u""},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(nimra_tool::PasswordFromFileBytes(c.Bytes, "pw.txt").Text(), c.Password) << c.Bytes;
+    for (const char* empty : {"", "\xEF\xBB\xBF"}) {
+        try {
+            nimra_tool::PasswordFromFileBytes(empty, "pw.txt");
+            ADD_FAILURE() << "no error";
+        } catch (const std::exception& e) {
+            EXPECT_STREQ(e.what(), "the password file \"pw.txt\" is empty");
+        }
+    }
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "password.h"
+
 namespace nimra_tool {
 
 namespace {
@@ -51,7 +53,7 @@ constexpr TStringKeyword kStringKeywords[] = {
 enum class TId : uint8_t {
     DevMem, Help, Quiet, String, Type, Handle, Dump, DumpBin, FromDump, NoSysfs, OemString, Version,
     File, Image, Sample, List, Hash, Json, Save, Classes, Identity, PhysicalOnly, Diff,
-    LiveSource, Summary, Sanitize,
+    LiveSource, Summary, Sanitize, Remote, User, PasswordFile,
 };
 
 struct TOptionRow {
@@ -90,6 +92,9 @@ constexpr TOptionRow kOptions[] = {
     {"source", 0, true, TId::LiveSource},  // wmi|firmware: this machine's live source (Windows)
     {"summary", 0, false, TId::Summary},
     {"sanitize", 0, false, TId::Sanitize},
+    {"remote", 0, true, TId::Remote},  // HOST: another machine's table (Windows)
+    {"user", 0, true, TId::User},
+    {"password-file", 0, true, TId::PasswordFile},  // never abbreviated (see ParseOptions)
 };
 
 std::string Lower(std::string_view Text) {
@@ -98,6 +103,16 @@ std::string Lower(std::string_view Text) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return s;
 }
+
+#ifdef _WIN32
+// A machine or user name: not empty, without spaces or control characters.
+bool Plain(std::string_view Text) {
+    if (Text.empty()) return false;
+    for (const char c : Text)
+        if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F) return false;
+    return true;
+}
+#endif
 
 // A number as strtoul with base 0 reads it (decimal, 0x hex, 0 octal), the
 // whole text consumed; nothing for anything else.
@@ -193,7 +208,9 @@ struct TParser {
 
     void Source(TSource s, std::string Path, std::string_view Name) {
         if (sourceGiven && (o.Source != s || o.Path != Path))
-            throw TUsageError("give only one of --file, --image, --sample, --from-dump and --dev-mem");
+            throw TUsageError(s == TSource::Remote || o.Source == TSource::Remote
+                                  ? "--remote reads another machine's tables; give no other source"
+                                  : "give only one of --file, --image, --sample, --from-dump and --dev-mem");
         sourceGiven = true;
         o.Source = s;
         o.Path = std::move(Path);
@@ -287,6 +304,26 @@ struct TParser {
                                   "kernel's table files are the only one");
 #endif
                 break;
+            case TId::Remote:
+            case TId::User:
+            case TId::PasswordFile:
+#ifdef _WIN32
+                if (Row.Id == TId::Remote) {
+                    if (!Plain(Value) || Value[0] == '-') throw TUsageError("--remote needs a machine name");
+                    Source(TSource::Remote, Value, Row.Long);
+                } else if (Row.Id == TId::User) {
+                    if (!Plain(Value)) throw TUsageError("--user needs a user name");
+                    o.User = Value;
+                } else {
+                    if (Value.empty()) throw TUsageError("--password-file needs a file name");
+                    o.PasswordFile = Value;
+                }
+#else
+                throw TUsageError("--" + std::string(Row.Long) +
+                                  " reads another machine's tables through the Windows management service; on "
+                                  "this system the kernel's table files of this machine are the only live source");
+#endif
+                break;
             case TId::DumpBin:
                 if (Value.empty()) throw TUsageError("--dump-bin needs a file name");
                 ++exclusive;
@@ -308,7 +345,13 @@ TOptions ParseOptions(const std::vector<std::string>& Args) {
         const std::string& arg = Args[i];
         if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
             const size_t eq = arg.find('=');
-            const TOptionRow& option = FindLong(arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2));
+            const std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+            // No option takes a password: what follows is neither read nor echoed.
+            if (name.compare(0, 2, "pa") == 0 && name != "password-file")
+                throw TUsageError(std::string("a password is never taken on the command line (others could read it "
+                                              "there): give --user USER and type it at the prompt, or set ") +
+                                  kPasswordVariable + ", or give --password-file PATH");
+            const TOptionRow& option = FindLong(name);
             std::string value;
             if (eq != std::string::npos) {
                 if (!option.TakesValue && !option.ValueAfterEquals)
@@ -339,6 +382,10 @@ TOptions ParseOptions(const std::vector<std::string>& Args) {
             p.o.DiffNew = arg;
         } else if (!p.sourceGiven && p.o.Mode != TMode::Diff) {
             p.Apply(FindLong("file"), arg);  // a plain file name is --file's
+        } else if (p.o.Source == TSource::Remote || !p.o.User.empty()) {
+            // Perhaps a password: not echoed.
+            throw TUsageError("unexpected argument after --remote or --user (a password is never taken on the "
+                              "command line)");
         } else {
             throw TUsageError("unexpected argument \"" + arg + "\" (give one source: --file PATH or PATH)");
         }
@@ -351,6 +398,10 @@ TOptions ParseOptions(const std::vector<std::string>& Args) {
     if (p.exclusive > 1) throw TUsageError("Options --string, --type, --handle and --dump-bin are mutually exclusive");
     if (!o.LiveSource.empty() && (o.Source != TSource::Local || o.NoSysfs || o.Mode == TMode::Diff))
         throw TUsageError("--source chooses how this machine's table is read; give no other source");
+    if ((!o.User.empty() || !o.PasswordFile.empty()) && o.Source != TSource::Remote)
+        throw TUsageError("--user and --password-file go with --remote");
+    if (!o.PasswordFile.empty() && o.User.empty())
+        throw TUsageError("--password-file goes with --user (without it, your own account connects)");
     if (o.ModeGiven && (o.Mode == TMode::Hash || o.Mode == TMode::Summary) && (o.Types || o.Handle))
         throw TUsageError(std::string("--type and --handle do not apply to ") +
                           (o.Mode == TMode::Hash ? "--hash" : "--summary"));

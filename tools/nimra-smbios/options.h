@@ -29,7 +29,7 @@ private:
 // Types to show; all set means every type.
 using TTypeFilter = std::bitset<256>;
 
-enum class TSource { Local, File, Image, Sample, FromDump, DevMem };
+enum class TSource { Local, File, Image, Sample, FromDump, DevMem, Remote };
 enum class TMode {
     Describe,   // every structure in the described layout (default)
     String,     // -s KEYWORD
@@ -45,7 +45,7 @@ enum class TMode {
 
 struct TOptions {
     TSource Source = TSource::Local;
-    std::string Path;
+    std::string Path;  // the file; with --remote the machine
     TMode Mode = TMode::Describe;
     bool ModeGiven = false;
     bool Json = false;
@@ -58,6 +58,8 @@ struct TOptions {
     bool NoSysfs = false;  // --no-sysfs: this machine's table searched in /dev/mem
     bool PhysicalOnly = false;  // --physical-only: no machine ID for a virtual machine
     std::string LiveSource;  // --source wmi|firmware (Windows); empty: either, in that order
+    std::string User;          // --user, with --remote (Windows); empty: the caller's own account
+    std::string PasswordFile;  // --password-file, with --user
     std::optional<TTypeFilter> Types;
     std::optional<uint16_t> Handle;
     std::string StringKeyword;   // -s, lower case

@@ -11,6 +11,7 @@
 #include "smbios/identity/difference.h"
 #include "smbios/identity/fingerprint.h"
 #include "options.h"
+#include "password.h"
 #include "smbios/render/classes_view.h"
 #include "smbios/render/escape.h"
 #include "smbios/render/layout_document.h"
@@ -50,6 +51,11 @@ constexpr std::string_view kHelp =
     "  --source wmi|firmware  Windows: this machine's tables from the management\n"
     "                       service or the firmware table only (default: the\n"
     "                       service, then the firmware table when it fails)\n"
+    "  --remote HOST        Windows: another machine's tables, through its management\n"
+    "                       service, as your own account or as --user USER\n"
+    "      --user USER      the account on HOST; its password is typed at a prompt\n"
+    "                       without echo, or taken from NIMRA_SMBIOS_PASSWORD\n"
+    "      --password-file PATH  the password: the file's first line\n"
     "\n"
     "Output (default: every structure decoded, as dmidecode prints it):\n"
     "  -t, --type TYPE      only structures of these types: numbers (0-255, comma\n"
@@ -130,6 +136,49 @@ usmbios::TTableSource ThisMachine(const std::string& Live) {
     return source;
 }
 
+// What the codes a remote connection commonly fails with mean, for systems
+// that have no text for them (the service's own codes often have none).
+std::string_view RemoteCodeMeaning(int32_t Code) {
+    switch (static_cast<uint32_t>(Code)) {
+        case 0x80041015: return "transport failure: the machine's management service could not be reached";
+        case 0x800706BA: return "the RPC server is unavailable: the machine, its service or the firewall";
+        case 0x80070005:
+        case 0x80041003: return "access denied";
+        case 0x80041064: return "user credentials cannot be used for local connections";
+        case 0x8004100E: return "invalid namespace";
+        case 0x80041010: return "invalid class";
+        default: return {};
+    }
+}
+
+// --remote: the machine's table through its management service, as --user
+// (the password from its file, the environment or the prompt) or as the
+// caller's own account. Errors name the machine and carry the service's message.
+usmbios::TTableSource RemoteMachine(const TOptions& o) {
+    const TSecret password = o.User.empty() ? TSecret() : RemotePassword(o.User, o.Path, o.PasswordFile);
+    usmbios::TTableSource source;
+    try {
+        source = src::ReadRemoteMachineArgument(o.Path, usmbios::Utf8ToUtf16(o.User), password.Text());
+    } catch (const usmbios::EAutomationError& e) {
+        std::string why = e.what();
+        const std::string_view meaning = RemoteCodeMeaning(e.ErrorCode);
+        if (why.rfind("Automation error 0x", 0) == 0 && !meaning.empty()) why += " (" + std::string(meaning) + ")";
+        const uint32_t code = static_cast<uint32_t>(e.ErrorCode);
+        const bool denied = code == 0x80070005 || code == 0x80041003;
+        throw usmbios::ESMBiosError("cannot read the SMBIOS tables of " + o.Path + ": " + why +
+                                    (denied ? " (check the user name and password, and the account's rights on "
+                                              "root\\WMI there)"
+                                            : ""));
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw usmbios::ESMBiosError("cannot read the SMBIOS tables of " + o.Path + ": " + e.what());
+    }
+    if (source.Owned.empty())
+        throw usmbios::ESMBiosError("the management service of " + o.Path + " gives no SMBIOS tables");
+    return source;
+}
+
 // The table of the source the options name, each input read once.
 usmbios::TTableSource ReadSource(const TOptions& o) {
     usmbios::TDumpFile form;
@@ -141,6 +190,7 @@ usmbios::TTableSource ReadSource(const TOptions& o) {
         case TSource::Sample:
             return src::SourceOfTable(SampleTable(), kSampleMajorVersion, kSampleMinorVersion,
                                       {"sample table built into nimra-smbios", "", ""});
+        case TSource::Remote: return RemoteMachine(o);
         case TSource::Local: break;
     }
     // dmidecode's --no-sysfs: the entry point searched in /dev/mem instead.
