@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds every target and runs every test:
 #   native (gcc), native under AddressSanitizer + UndefinedBehaviorSanitizer,
-#   the 32-bit Windows cross build under Wine, the 64-bit one under Wine's 64-bit
-#   loader (with the zip of both), the bounded fuzz runs (clang), and the
-#   packaging suite: README's snippets built against the source tree and an
-#   installed prefix, the Debian packages made and tried.
+#   the 32-bit Windows cross build under Wine (with the live sources through
+#   Wine's own management service and firmware table), the 64-bit one under
+#   Wine's 64-bit loader (with the zip of both), the bounded fuzz runs (clang),
+#   and the packaging suite: README's snippets built against the source tree and
+#   an installed prefix, the Debian packages made and tried.
 # Prints one summary line "N passed, M failed, K skipped" last; exits non-zero on
 # any failure.
 set -uo pipefail
@@ -16,8 +17,10 @@ scripts/deps.sh test || { echo "dependency installation failed"; echo "0 passed,
 
 # One Wine prefix for every Windows test program of the run (scripts/wine-run
 # creates it on first use, under its lock); only the fake management service's
-# tests keep one of their own, since they register a COM server in it. Both
-# are stopped and removed when the run ends: a prefix takes some 600 MB.
+# tests keep one of their own, since they register a COM server in it, and so
+# does the test of the live sources (Wine's own service and firmware table), so
+# that it never meets that server. All are stopped and removed when the run
+# ends: a prefix takes some 600 MB.
 export WINEDEBUG=-all
 export WINEPREFIX="$root/build/mingw/wineprefix"
 export NIMRA_WINE_SHARED=1

@@ -168,8 +168,10 @@ static void CheckGuid(HMODULE dll) {
     CHECK(guid() == text);
 }
 
-/* The machine's tables as Wine's own service serves them: a fingerprint, or a
- * failure caught as the library's structured exception. */
+/* The machine's tables as the system serves them (Wine's own service, or the
+ * firmware table where it fails): a fingerprint, or the failure of a table that
+ * lacks a structure the fingerprint needs, caught as the library's structured
+ * exception; never an error of the service. */
 static void CheckFailureOrFingerprint(HMODULE dll) {
     TGetHash getHash = (TGetHash)Export(dll, "get_hash");
     THardwareHash record = {-1, NULL};
@@ -183,7 +185,7 @@ static void CheckFailureOrFingerprint(HMODULE dll) {
     }
     CHECK(caught.Code == NIMRA_HARDWARE_EXCEPTION);
     CHECK(caught.Count == 4);
-    CHECK(caught.Arguments[1] <= NIMRA_ERROR_MISSING_CACHE);
+    CHECK(caught.Arguments[1] == NIMRA_ERROR_INDEX_OUT_OF_RANGE || caught.Arguments[1] == NIMRA_ERROR_MISSING_CACHE);
     CHECK(caught.Message[0] != '\0');
     CHECK(record.Length == -1 && record.Data == NULL); /* the record is untouched */
     printf("get_hash failed on this machine: %s\n", caught.Message);
