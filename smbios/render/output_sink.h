@@ -34,6 +34,10 @@ class TOutputSink {
 public:
     static constexpr size_t kChunkBytes = 64 * 1024;
 
+    // Room for a chunk and the piece that takes it past kChunkBytes, so that the
+    // buffer is not moved (and held twice) as it fills; its pages are resident
+    // only once written.
+    TOutputSink() { FText.reserve(kChunkBytes + kChunkBytes / 2); }
     virtual ~TOutputSink() = default;
     // The text not yet written; renderers append to it.
     std::string& Text() { return FText; }
