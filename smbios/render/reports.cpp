@@ -10,12 +10,6 @@ namespace {
 
 void Plain(std::string& Out, std::string_view TableText) { AppendPlainText(Out, AnsiToUtf8(TableText)); }
 
-// A table string (Windows-1252) in JSON; null when absent.
-void JsonOptional(TJsonWriter& Json, const std::optional<std::string>& Value) {
-    if (Value) Json.String(AnsiToUtf8(*Value));
-    else Json.Null();
-}
-
 // The document's object opened: with the keys every document starts with
 // when the sources are known, each of "source" and "entryPoint" holding "old"
 // and "new".

@@ -79,7 +79,9 @@ TEST(StructureBytes, HasAndLoadsStayInside) {
         for (size_t width : {1, 2, 4, 8}) {
             const bool inside = at + width <= n;
             EXPECT_EQ(bytes.Find(at, width).has_value(), inside) << at << " " << width;
-            if (!inside) EXPECT_EQ(bytes.Load(at, width), 0u) << at << " " << width;
+            if (!inside) {
+                EXPECT_EQ(bytes.Load(at, width), 0u) << at << " " << width;
+            }
         }
     EXPECT_FALSE(bytes.Find(0, 3));
     EXPECT_EQ(bytes.Bytes(n - 3, 16).size(), 3u);

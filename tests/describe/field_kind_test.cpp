@@ -91,7 +91,9 @@ TEST(DescribeFieldKind, HandleReferencesAreTypedOnEveryType) {
                                    f.Name == "Associated Components";  // a firmware component's handles
                 const bool typed = f.Kind == d::TFieldKind::Handle || f.Kind == d::TFieldKind::HandleList;
                 EXPECT_EQ(named, typed) << "type " << int(s.Type) << ": " << f.Name;
-                if (!f.ItemHandles.empty()) EXPECT_EQ(f.ItemHandles.size(), f.Items.size()) << f.Name;
+                if (!f.ItemHandles.empty()) {
+                    EXPECT_EQ(f.ItemHandles.size(), f.Items.size()) << f.Name;
+                }
             });
     }
 }

@@ -23,7 +23,7 @@ using usmbios::identity::TVerdict;
 const usmbios::identity::TComponent& Component(const TIdentity& Id, const std::string& Name) {
     for (const auto& c : Id.Components)
         if (c.Name == Name) return c;
-    static const usmbios::identity::TComponent none{"<none>"};
+    static const usmbios::identity::TComponent none{"<none>", "", ""};
     ADD_FAILURE() << "no component " << Name;
     return none;
 }

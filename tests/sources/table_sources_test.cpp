@@ -59,7 +59,9 @@ TEST(EntryPoints, OneParserForEveryForm) {
         EXPECT_EQ(view.Bytes.size(), c.Length);
         EXPECT_EQ(view.Minor, c.ViewMinor);
         EXPECT_EQ(view.Fixup.has_value(), c.Minor != c.ViewMinor);
-        if (c.Count) EXPECT_EQ(view.StructureCount, c.Count);
+        if (c.Count) {
+            EXPECT_EQ(view.StructureCount, c.Count);
+        }
     }
     EXPECT_EQ(*usmbios::FixedVersion(2, 33).Fixup, "SMBIOS version fixup (2.33 -> 2.3).");
 }

@@ -175,9 +175,9 @@ TEST(ToolIdentity, NoSmbiosDataFails) {
     WriteBytes(noise, std::vector<uint8_t>(4096, 0x5A));
     const std::string empty = scratch.File("empty.bin");
     WriteBytes(empty, {});
-    for (const std::string& source : {"--from-dump", "--dev-mem", "--file", "--image"})
+    for (const std::string source : {"--from-dump", "--dev-mem", "--file", "--image"})
         for (const std::string& path : {noise, empty})
-            for (const std::string& mode : {"--identity", "--summary"}) {
+            for (const std::string mode : {"--identity", "--summary"}) {
                 SCOPED_TRACE(source + " " + path + " " + mode);
                 const TRun run = RunTool({source, path, mode});
                 EXPECT_EQ(run.Status, 1) << run.Out;
@@ -189,7 +189,7 @@ TEST(ToolIdentity, NoSmbiosDataFails) {
 // The head as scripts read it; each component's value and verdict in a column
 // of its own.
 TEST(ToolIdentity, TextColumnsLineUp) {
-    for (const std::string& name : {"dell-latitude-d610", "vmware-vm-128cpu", "hyperv-vm"}) {
+    for (const std::string name : {"dell-latitude-d610", "vmware-vm-128cpu", "hyperv-vm"}) {
         SCOPED_TRACE(name);
         const TRun run = RunTool({"--file", FixtureTable(name), "--identity"});
         ASSERT_EQ(run.Status, 0) << run.Err;
