@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "base/export.h"
 
@@ -32,10 +33,13 @@ public:
     EStreamReadError() : ESMBiosError("Stream read error") {}
 };
 
-// "Stream write error"
+// "Stream write error". Reason: the system's text for why, when known ("No
+// space left on device").
 class USMBIOS_API EStreamWriteError : public ESMBiosError {
 public:
     EStreamWriteError() : ESMBiosError("Stream write error") {}
+    explicit EStreamWriteError(std::string AReason) : ESMBiosError("Stream write error"), Reason(std::move(AReason)) {}
+    std::string Reason;
 };
 
 // "SMBIOS information not found in file %s"

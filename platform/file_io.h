@@ -9,7 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -84,51 +86,67 @@ private:
 // New content for the file Name, written to a temporary file in Name's folder
 // and renamed over Name by Commit, after it is flushed to the disk: Name holds
 // either its old content or the whole new one. Until Commit, Name is untouched;
-// a replacement destroyed uncommitted removes its temporary file. A Name that
-// exists but is no regular file (a device, a pipe) is written in place, as
-// there is nothing to put in its place, and so is (on Linux) a file with
-// further hard links or one reached by a link with no path behind it (a
-// /proc/self/fd entry); another link is followed, so the file it names is
-// replaced. The new file keeps the mode of the one it replaces.
+// a replacement destroyed uncommitted removes its temporary file. The new file
+// keeps the mode of the one it replaces. Where no file can be put in Name's
+// place, Name is written in place: a device or a pipe; a file with further
+// hard links (which a rename would part from it), one in a folder that takes
+// no new file, or one reached by a link with no path behind it (a
+// /proc/self/fd entry). Such a file is opened without being cut and Reserve
+// gets it the room for the whole new content before a byte is written; when
+// that fails, the file stays as it was. Another link is followed, so the file
+// it names is replaced.
 class TReplacement {
 public:
     TReplacement() = default;
     TReplacement(TReplacement&& Other) noexcept
         : FFile(std::move(Other.FFile)),
           FTemporary(std::exchange(Other.FTemporary, {})),
-          FTarget(std::exchange(Other.FTarget, {})) {}
+          FTarget(std::exchange(Other.FTarget, {})),
+          FInPlace(Other.FInPlace),
+          FWriteError(Other.FWriteError) {}
     TReplacement& operator=(TReplacement&&) = delete;
     TReplacement(const TReplacement&) = delete;
     TReplacement& operator=(const TReplacement&) = delete;
     ~TReplacement();
 
-    // Opens the temporary file (or Name itself, in place). On failure the result
-    // is closed and Error holds the system's code, as creating Name would give it.
+    // Opens the temporary file (or Name itself, in place). On failure the
+    // result is closed and Error holds the system's code, as creating Name
+    // would give it.
     static TReplacement Create(const TFileName& Name, TSystemError& Error);
     bool IsOpen() const { return FFile.IsOpen(); }
-    bool Write(const void* Buffer, size_t Count) { return FFile.Write(Buffer, Count); }
+    // Room on the disk for Size bytes of a file written in place (nothing to
+    // do for a temporary file, a device or a pipe). False, with Error holding
+    // why (no space left), when there is none; the file is then unchanged.
+    bool Reserve(uint64_t Size, TSystemError& Error);
+    // False when not all could be written; WriteError() then tells why.
+    bool Write(const void* Buffer, size_t Count);
+    TSystemError WriteError() const { return FWriteError; }
 
     enum class TCommit { Done, FlushFailed, ReplaceFailed };
-    // Flushes the content to the disk and renames it over Name. FlushFailed:
-    // the content could not be stored (a write error); ReplaceFailed: it could
-    // not be put in Name's place, Error holding why. Name is unchanged unless Done.
+    // Flushes the content to the disk and renames it over Name (in place: cuts
+    // what is left of the old content). FlushFailed: the content could not be
+    // stored; ReplaceFailed: it could not be put in Name's place. Error holds
+    // why. Name is unchanged unless Done.
     TCommit Commit(TSystemError& Error);
 
 private:
     TFile FFile;
     std::filesystem::path FTemporary;  // empty when writing in place, or once committed
     std::filesystem::path FTarget;
+    bool FInPlace = false;  // a disk file written in place: its old tail is cut at Commit
+    TSystemError FWriteError = 0;
 };
 
 // Opens Name for reading; throws EFileOpenError "Cannot open file "<full
 // path>". <system text>" when it cannot.
 TFile OpenForReading(const TFileName& Name);
-// A replacement of Name (TReplacement::Create); throws EFileCreateError "Cannot
-// create file "<full path>". <system text>" when it cannot be made.
-TReplacement CreateReplacement(const TFileName& Name);
-// Commits Replacement: throws EStreamWriteError when its content cannot be
-// stored, EFileCreateError "Cannot create file ..." when it cannot replace Name.
-void CommitReplacement(TReplacement& Replacement, const TFileName& Name);
+// Writes Pieces, one after another, as the whole content of Name through a
+// TReplacement: the one way the library and the tool write a file. Throws
+// EFileCreateError "Cannot create file "<full path>". <system text>" when the
+// file cannot be made or put in place, EStreamWriteError (its Reason the
+// system's text, such as "No space left on device") when its content cannot
+// be stored; Name is then as it was.
+void WriteWholeFile(const TFileName& Name, std::initializer_list<std::span<const uint8_t>> Pieces);
 // The most bytes taken from an input of unknown size (base/table_block.h).
 using detail::kUnsizedInputLimit;
 

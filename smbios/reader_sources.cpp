@@ -60,17 +60,15 @@ void TSMBios::SaveToFile(const std::u16string& FileName) const { SaveToName(plat
 void TSMBios::SaveToPath(const std::filesystem::path& FileName) const { SaveToName(platform::NameOfPath(FileName)); }
 
 void TSMBios::SaveToName(const platform::TFileName& Name) const {
-    // Written beside the file and renamed over it once complete: a failure
-    // leaves the file it was to replace as it was.
-    platform::TReplacement file = platform::CreateReplacement(Name);
+    // Written beside the file and renamed over it once complete (or in place
+    // once room for it is had): a failure leaves the file it was to replace as it was.
     const uint32_t length = FRawSMBIOSData.Length;
     uint8_t header[kDumpHeaderBytes] = {FRawSMBIOSData.Used20CallingMethod, FRawSMBIOSData.SMBIOSMajorVersion,
                                         FRawSMBIOSData.SMBIOSMinorVersion, FRawSMBIOSData.DmiRevision};
     StoreLE32(header + 4, length);
-    if (!file.Write(header, sizeof header)) throw EStreamWriteError();
-    if (length != 0 && FRawSMBIOSData.SMBIOSTableData != nullptr && !file.Write(FRawSMBIOSData.SMBIOSTableData, length))
-        throw EStreamWriteError();
-    platform::CommitReplacement(file, Name);
+    std::span<const uint8_t> table;
+    if (length != 0 && FRawSMBIOSData.SMBIOSTableData != nullptr) table = {FRawSMBIOSData.SMBIOSTableData, length};
+    platform::WriteWholeFile(Name, {header, table});
 }
 
 void TSMBios::LoadFromFile(const std::u16string& FileName, bool LoadSMBIOSTables) {

@@ -18,22 +18,24 @@ TFile OpenForReading(const TFileName& Name) {
     return file;
 }
 
-TReplacement CreateReplacement(const TFileName& Name) {
+void WriteWholeFile(const TFileName& Name, std::initializer_list<std::span<const uint8_t>> Pieces) {
+    uint64_t size = 0;
+    for (const auto& piece : Pieces) size += piece.size();
     TSystemError error = Name.Invalid;
-    if (error == 0) {
-        TReplacement file = TReplacement::Create(Name, error);
-        if (file.IsOpen()) return file;
-    }
-    throw EFileCreateError("Cannot create file \"" + FullPath(Name.Path) + "\". " + SystemErrorText(error));
-}
-
-void CommitReplacement(TReplacement& Replacement, const TFileName& Name) {
-    TSystemError error = 0;
-    switch (Replacement.Commit(error)) {
+    auto cannotCreate = [&] {
+        return EFileCreateError("Cannot create file \"" + FullPath(Name.Path) + "\". " + SystemErrorText(error));
+    };
+    if (error != 0) throw cannotCreate();
+    TReplacement file = TReplacement::Create(Name, error);
+    if (!file.IsOpen()) throw cannotCreate();
+    if (!file.Reserve(size, error)) throw EStreamWriteError(SystemErrorText(error));
+    for (const auto& piece : Pieces)
+        if (!piece.empty() && !file.Write(piece.data(), piece.size()))
+            throw EStreamWriteError(SystemErrorText(file.WriteError()));
+    switch (file.Commit(error)) {
         case TReplacement::TCommit::Done: return;
-        case TReplacement::TCommit::FlushFailed: throw EStreamWriteError();
-        case TReplacement::TCommit::ReplaceFailed:
-            throw EFileCreateError("Cannot create file \"" + FullPath(Name.Path) + "\". " + SystemErrorText(error));
+        case TReplacement::TCommit::FlushFailed: throw EStreamWriteError(SystemErrorText(error));
+        case TReplacement::TCommit::ReplaceFailed: throw cannotCreate();
     }
 }
 

@@ -1,6 +1,7 @@
 // Replacing a file on Windows: a temporary file beside it, FlushFileBuffers,
 // then ReplaceFileW over an existing file (which keeps its attributes and
-// security) or MoveFileExW for a new one.
+// security) or MoveFileExW for a new one; or, in place, room reserved (the
+// file's allocation, else its end moved out) before the file is written over.
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -18,13 +19,31 @@ namespace {
 
 HANDLE AsHandle(intptr_t Handle) { return reinterpret_cast<HANDLE>(Handle); }
 
-// A fresh name in Name's folder: "<name>.<random>.tmp".
+// The longest file name (UTF-16 units) of the usual file systems.
+constexpr size_t kNameMax = 255;
+
+// A fresh name in Name's folder: "<name>.<random>.tmp", its stem cut (not
+// inside a surrogate pair) so that the whole fits kNameMax; the random part and
+// the exclusive create keep it unique.
 std::filesystem::path TemporaryName(const std::filesystem::path& Name) {
     static std::minstd_rand random(static_cast<unsigned>(std::random_device()() ^ ::GetCurrentProcessId()));
     static constexpr wchar_t kDigits[] = L"0123456789abcdef";
-    std::wstring suffix;
+    std::wstring suffix = L".";
     for (uint32_t bits = static_cast<uint32_t>(random()), i = 0; i < 7; ++i, bits >>= 4) suffix += kDigits[bits & 15];
-    return Name.parent_path() / (Name.filename().native() + L"." + suffix + L".tmp");
+    suffix += L".tmp";
+    std::wstring stem = Name.filename().native();
+    if (stem.size() + suffix.size() > kNameMax) {
+        size_t cut = kNameMax - suffix.size();
+        if (cut > 0 && stem[cut - 1] >= 0xD800 && stem[cut - 1] <= 0xDBFF) --cut;
+        stem.resize(cut);
+    }
+    return Name.parent_path() / (stem + suffix);
+}
+
+// Opens Name to be written in place, without cutting it.
+HANDLE OpenInPlace(const std::filesystem::path& Name) {
+    return ::CreateFileW(Name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
 }
 
 }  // namespace
@@ -52,6 +71,13 @@ TReplacement TReplacement::Create(const TFileName& Name, TSystemError& Error) {
         r.FFile = TFile(reinterpret_cast<intptr_t>(existing));
         return r;
     } else {
+        // A file with further hard links, which a replacement would part from it.
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (::GetFileInformationByHandle(existing, &info) && info.nNumberOfLinks > 1) {
+            r.FFile = TFile(reinterpret_cast<intptr_t>(existing));
+            r.FInPlace = true;
+            return r;
+        }
         ::CloseHandle(existing);
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -68,19 +94,73 @@ TReplacement TReplacement::Create(const TFileName& Name, TSystemError& Error) {
     }
     // A folder that takes no new file, holding a file that may be written:
     // write that file in place, as it always could be.
-    if (exists && Error == ERROR_ACCESS_DENIED) r.FFile = TFile::Create(TFileName{r.FTarget, Name.Text, 0}, Error);
+    if (exists && Error == ERROR_ACCESS_DENIED) {
+        const HANDLE h = OpenInPlace(r.FTarget);
+        if (h == INVALID_HANDLE_VALUE) {
+            Error = ::GetLastError();
+        } else {
+            r.FFile = TFile(reinterpret_cast<intptr_t>(h));
+            r.FInPlace = true;
+        }
+    }
     return r;
+}
+
+bool TReplacement::Reserve(uint64_t Size, TSystemError& Error) {
+    if (!FInPlace || Size == 0) return true;
+    const HANDLE h = AsHandle(FFile.FHandle);
+    LARGE_INTEGER old{};
+    if (!::GetFileSizeEx(h, &old)) {
+        Error = ::GetLastError();
+        return false;
+    }
+    if (Size <= static_cast<uint64_t>(old.QuadPart)) return true;  // the old content's room is enough
+    // The allocation is set without moving the file's end; where the file
+    // system does not take that, the end is moved out (and back on a failure).
+    FILE_ALLOCATION_INFO allocation{};
+    allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(Size);
+    if (::SetFileInformationByHandle(h, FileAllocationInfo, &allocation, sizeof allocation)) return true;
+    Error = ::GetLastError();
+    if (Error == ERROR_DISK_FULL || Error == ERROR_HANDLE_DISK_FULL) return false;
+    LARGE_INTEGER end{};
+    end.QuadPart = static_cast<LONGLONG>(Size);
+    if (::SetFilePointerEx(h, end, nullptr, FILE_BEGIN) && ::SetEndOfFile(h)) {
+        const LARGE_INTEGER start{};
+        ::SetFilePointerEx(h, start, nullptr, FILE_BEGIN);
+        return true;
+    }
+    Error = ::GetLastError();
+    ::SetFilePointerEx(h, old, nullptr, FILE_BEGIN);
+    ::SetEndOfFile(h);
+    const LARGE_INTEGER start{};
+    ::SetFilePointerEx(h, start, nullptr, FILE_BEGIN);
+    return false;
+}
+
+bool TReplacement::Write(const void* Buffer, size_t Count) {
+    ::SetLastError(0);
+    if (FFile.Write(Buffer, Count)) return true;
+    FWriteError = ::GetLastError() != 0 ? ::GetLastError() : ERROR_WRITE_FAULT;
+    return false;
 }
 
 TReplacement::TCommit TReplacement::Commit(TSystemError& Error) {
     if (!FFile.IsOpen()) return TCommit::FlushFailed;
     if (FTemporary.empty()) {
-        // In place: a device or a pipe may not flush, which is no failure.
+        // In place: what is left of a longer old content goes. A device or a
+        // pipe may not flush, which is no failure.
+        if (FInPlace && !::SetEndOfFile(AsHandle(FFile.FHandle))) {
+            Error = ::GetLastError();
+            return TCommit::FlushFailed;
+        }
         ::FlushFileBuffers(AsHandle(FFile.FHandle));
         FFile.Close();
         return TCommit::Done;
     }
-    if (!::FlushFileBuffers(AsHandle(FFile.FHandle))) return TCommit::FlushFailed;
+    if (!::FlushFileBuffers(AsHandle(FFile.FHandle))) {
+        Error = ::GetLastError();
+        return TCommit::FlushFailed;
+    }
     FFile.Close();
     const DWORD attributes = ::GetFileAttributesW(FTarget.c_str());
     bool replaced =

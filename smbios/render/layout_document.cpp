@@ -521,12 +521,8 @@ void WriteDumpBin(const TTableSource& Table, std::string_view Tool, const std::s
         return;
     }
     const std::vector<uint8_t> bytes = DumpBinBytes(Table);
-    {
-        platform::TSystemError error{};
-        platform::TFile file = platform::TFile::Create(platform::NameOfPath(sources::PathOf(Path)), error);
-        if (!file.IsOpen() || !file.Write(bytes.data(), bytes.size()))
-            throw EFileCreateError("Cannot create file \"" + Path + "\"");
-    }
+    // As --save writes: a failure leaves an existing file as it was.
+    platform::WriteWholeFile(platform::NameOfPath(sources::PathOf(Path)), {bytes});
     const size_t tableBytes = bytes.size() - 0x20;
     const bool longTable = NeedsLongEntryPoint(Table);
     const size_t entryBytes = longTable || Table.Entry->Bytes.empty()

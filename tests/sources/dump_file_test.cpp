@@ -104,6 +104,30 @@ TEST(DumpFile, SaveReplacesTheFileWhole) {
 #endif
 }
 
+// Where a rename would part the file from its other names (a hard link), the
+// save writes it in place: both names show the new content whole, also when it
+// is shorter than the old. A name of 245 bytes, longest the folder takes but
+// for a temporary file's additions, saves and is saved over.
+TEST(DumpFile, SavesWhereARenameCannot) {
+    TempDir dir;
+    const auto path = dir / u"linked.bin", other = dir / u"other.bin";
+    WriteFile(path, Bytes(100000, 0xAB));
+    fs::create_hard_link(path, other);
+    SampleReader()->SaveToFile(U16(path));
+    EXPECT_EQ(ReadFile(other), Dump(SampleTable(), 1, 2, 8, 0x21));
+    EXPECT_EQ(fs::hard_link_count(path), 2u);
+    TSMBios(false).SaveToFile(U16(other));
+    EXPECT_EQ(ReadFile(path), Bytes(8, 0));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
+
+    const auto longName = dir / std::u16string(245, u'n');
+    for (int i = 0; i < 2; ++i) {
+        SampleReader()->SaveToFile(U16(longName));
+        EXPECT_EQ(ReadFile(longName), Dump(SampleTable(), 1, 2, 8, 0x21));
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 3);
+}
+
 TEST(DumpFile, LoadWithRebuildReplacesEverything) {
     TempDir dir;
     const auto path = dir / u"load.bin";
@@ -244,6 +268,7 @@ TEST(DumpFile, DevicesWithoutASize) {
     EXPECT_TRUE(Snapshot(*reader) == before);
 }
 
+// The failure names the system's reason beside the library's text.
 TEST(DumpFile, WriteFailureIsAStreamWriteError) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     auto reader = SampleReader();
@@ -253,6 +278,7 @@ TEST(DumpFile, WriteFailureIsAStreamWriteError) {
         ADD_FAILURE() << "no error";
     } catch (const EStreamWriteError& e) {
         EXPECT_STREQ(e.what(), "Stream write error");
+        EXPECT_EQ(e.Reason, "No space left on device");
     }
     EXPECT_TRUE(Snapshot(*reader) == before);
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "base/errors.h"
 #include "base/utf.h"
 #include "smbios/identity/difference.h"
 #include "smbios/identity/fingerprint.h"
@@ -388,6 +389,10 @@ int Run(const std::vector<std::string>& Args, TOutputSink& Out, TMessageSink& Er
         return status;
     } catch (const TUsageError& e) {
         Err << "nimra-smbios: " << ErrorLine(e.what()) << '\n' << e.Details();
+    } catch (const usmbios::EStreamWriteError& e) {
+        // The library's text, then the system's reason (a full disk).
+        Err << "nimra-smbios: " << ErrorLine(e.Reason.empty() ? e.what() : std::string(e.what()) + ": " + e.Reason)
+            << '\n';
     } catch (const std::bad_alloc&) {
         Err << "nimra-smbios: out of memory\n";
     } catch (const std::exception& e) {
