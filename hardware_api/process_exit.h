@@ -6,7 +6,8 @@
 
 namespace nimra::units {
 
-// Registers, once per load of the library, an exit handler that notes the exit.
+// Registers, once per load of the library, an exit handler that notes the exit;
+// it is tied to the library's image, so an unload takes it away.
 // Called when the library first keeps state, which is after the program's start:
 // its handler then runs before the ELF destructors at exit (handlers run in
 // reverse order, and the loader's own, which runs the destructors, is

@@ -81,8 +81,8 @@ suite() {  # [targets="T..."] suite NAME BUILD_DIR CTEST_ARGS -- CMAKE_ARGS...
 # The build trees that install nothing keep their static libraries thin.
 suite native build/native "-j $jobs --timeout 300" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNIMRA_THIN_ARCHIVES=ON
 suite sanitize build/asan "-j $jobs --timeout 300" -DCMAKE_BUILD_TYPE=Debug -DNIMRA_SANITIZE=ON -DNIMRA_THIN_ARCHIVES=ON
-# ThreadSanitizer: the library and the 16-thread host only.
-targets="dll_thread_host" suite threads build/tsan "-L threads --timeout 600" \
+# ThreadSanitizer: the library, the 16-thread host and the hosts that end in every way.
+targets="dll_thread_host dll_exit_path_tests" suite threads build/tsan "-L threads --timeout 600" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNIMRA_TSAN=ON -DNIMRA_THIN_ARCHIVES=ON
 suite windows build/mingw "-j 2 --timeout 600" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" -DNIMRA_PACKAGE_TESTS=ON
