@@ -1,13 +1,14 @@
 // Replacing a file on Windows: a temporary file beside it, FlushFileBuffers,
 // then ReplaceFileW over an existing file (which keeps its attributes and
-// security) or MoveFileExW for a new one; or, in place, room reserved (the
-// file's allocation, else its end moved out) before the file is written over.
+// security) or MoveFileExW for a new one; or, in place, room reserved (zeros
+// written past the old end) before the file is written over.
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -115,26 +116,25 @@ bool TReplacement::Reserve(uint64_t Size, TSystemError& Error) {
         return false;
     }
     if (Size <= static_cast<uint64_t>(old.QuadPart)) return true;  // the old content's room is enough
-    // The allocation is set without moving the file's end; where the file
-    // system does not take that, the end is moved out (and back on a failure).
-    FILE_ALLOCATION_INFO allocation{};
-    allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(Size);
-    if (::SetFileInformationByHandle(h, FileAllocationInfo, &allocation, sizeof allocation)) return true;
-    Error = ::GetLastError();
-    if (Error == ERROR_DISK_FULL || Error == ERROR_HANDLE_DISK_FULL) return false;
-    LARGE_INTEGER end{};
-    end.QuadPart = static_cast<LONGLONG>(Size);
-    if (::SetFilePointerEx(h, end, nullptr, FILE_BEGIN) && ::SetEndOfFile(h)) {
-        const LARGE_INTEGER start{};
-        ::SetFilePointerEx(h, start, nullptr, FILE_BEGIN);
-        return true;
+    // The room past the old end is taken by writing zeros there, which every
+    // file system counts (a file's allocation or end, when set, may be left
+    // sparse); a failure cuts the file back to its old end.
+    static const char kZeros[4096] = {};
+    bool written = ::SetFilePointerEx(h, old, nullptr, FILE_BEGIN) != 0;
+    for (uint64_t left = Size - static_cast<uint64_t>(old.QuadPart); written && left > 0;) {
+        const DWORD want = static_cast<DWORD>(std::min<uint64_t>(left, sizeof kZeros));
+        DWORD done = 0;
+        written = ::WriteFile(h, kZeros, want, &done, nullptr) && done == want;
+        left -= want;
     }
-    Error = ::GetLastError();
-    ::SetFilePointerEx(h, old, nullptr, FILE_BEGIN);
-    ::SetEndOfFile(h);
+    if (!written) {
+        Error = ::GetLastError() != 0 ? ::GetLastError() : ERROR_DISK_FULL;
+        ::SetFilePointerEx(h, old, nullptr, FILE_BEGIN);
+        ::SetEndOfFile(h);
+    }
     const LARGE_INTEGER start{};
     ::SetFilePointerEx(h, start, nullptr, FILE_BEGIN);
-    return false;
+    return written;
 }
 
 bool TReplacement::Write(const void* Buffer, size_t Count) {

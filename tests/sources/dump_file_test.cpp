@@ -105,17 +105,16 @@ TEST(DumpFile, SaveReplacesTheFileWhole) {
 }
 
 // Where a rename would part the file from its other names (a hard link), the
-// save writes it in place: both names show the new content whole, also when it
-// is shorter than the old. A name of 245 bytes, longest the folder takes but
+// save writes it in place: both names show the new content whole, whether it
+// is longer or shorter than the old. A name of 245 bytes, longest the folder takes but
 // for a temporary file's additions, saves and is saved over.
 TEST(DumpFile, SavesWhereARenameCannot) {
     TempDir dir;
     const auto path = dir / u"linked.bin", other = dir / u"other.bin";
-    WriteFile(path, Bytes(100000, 0xAB));
+    WriteFile(path, Bytes(10, 0xAB));  // shorter than the new content, then longer
     fs::create_hard_link(path, other);
     SampleReader()->SaveToFile(U16(path));
-    EXPECT_EQ(ReadFile(other), Dump(SampleTable(), 1, 2, 8, 0x21));
-    EXPECT_EQ(fs::hard_link_count(path), 2u);
+    EXPECT_EQ(ReadFile(other), Dump(SampleTable(), 1, 2, 8, 0x21));  // the link is kept
     TSMBios(false).SaveToFile(U16(other));
     EXPECT_EQ(ReadFile(path), Bytes(8, 0));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
