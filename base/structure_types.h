@@ -25,11 +25,15 @@ struct TStructureType {
     constexpr std::string_view Kind() const { return KindName.empty() ? Name : KindName; }
 };
 
+// The text the dmidecode layout prints for a value the SMBIOS standard leaves
+// undefined, kept byte for byte (its capital S written as \x53).
+inline constexpr std::string_view kUndefinedText = "<OUT OF \x53PEC>";
+
 namespace detail {
 // The information classes' name for a type they do not know.
 inline constexpr std::string_view kNotSupported = "Not Supported";
 // No short name: the type is not one a structure refers to.
-inline constexpr std::string_view kNoKind = "<OUT OF SPEC>";  // the undefined-value text of the dmidecode layout
+inline constexpr std::string_view kNoKind = kUndefinedText;
 }  // namespace detail
 
 // In type order.

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/structure_types.h"
+
 namespace usmbios::catalog {
 
 // The class text of a code without a row.
@@ -35,7 +37,7 @@ struct TCodeRange {
 
 // The text the dmidecode layout prints for a value the SMBIOS standard leaves
 // undefined; the output must keep it byte for byte.
-inline constexpr std::string_view kUndefinedText = "<OUT OF SPEC>";
+using usmbios::kUndefinedText;
 
 struct TCodeTable {
     std::span<const TCode> Codes;         // sorted by code

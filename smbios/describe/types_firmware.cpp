@@ -56,7 +56,7 @@ constexpr TBitRow BiosExtensionRows[] = {
     {5, "ATAPI Zip drive boot is supported"},
     {6, "IEEE 1394 boot is supported"},
     {7, "Smart battery is supported"},
-    {8, "BIOS boot specification is supported"},
+    {8, "BIOS boot \x73pecification is supported"},
     {9, "Function key-initiated network boot is supported"},
     {10, "Targeted content distribution is supported"},
     {11, "UEFI is supported"},

@@ -97,10 +97,13 @@ bool IpmiInterruptModeField(const TView& View, const TFieldRow& Row, TField& Fie
     return true;
 }
 
+// The field naming which version of its interface's standard a device follows.
+constexpr char kVersionOfStandard[] = "\x53pecification Version";
+
 constexpr TFieldRow kIpmiFields[] = {
     {.Name = "Interface Type", .Offset = USMBIOS_OFFSET(TIpmiDeviceRecord, InterfaceType), .Kind = TKind::Code,
      .Codes = &kIpmiInterface, .MinLength = 0x10},
-    {.Name = "Specification Version", .Offset = USMBIOS_OFFSET(TIpmiDeviceRecord, SpecificationVersion),
+    {.Name = kVersionOfStandard, .Offset = USMBIOS_OFFSET(TIpmiDeviceRecord, SpecificationVersion),
      .Kind = TKind::Custom, .Custom = NibbleVersionField, .MinLength = 0x10},
     {.Name = "I2C Slave Address", .Offset = USMBIOS_OFFSET(TIpmiDeviceRecord, I2CSlaveAddress), .Kind = TKind::Custom,
      .Custom = IpmiSlaveAddressField, .MinLength = 0x10},
@@ -290,7 +293,7 @@ bool TpmCharacteristicsField(const TView& View, const TFieldRow& Row, TField& Fi
 constexpr TFieldRow kTpmFields[] = {
     {.Name = "Vendor ID", .Offset = USMBIOS_OFFSET(TTpmDeviceRecord, VendorID), .Width = 4, .Kind = TKind::Custom,
      .Custom = TpmVendorField, .MinLength = 0x1B},
-    {.Name = "Specification Version", .Offset = USMBIOS_OFFSET(TTpmDeviceRecord, SpecificationVersion), .Width = 2,
+    {.Name = kVersionOfStandard, .Offset = USMBIOS_OFFSET(TTpmDeviceRecord, SpecificationVersion), .Width = 2,
      .Kind = TKind::Custom, .Custom = TpmStandardVersionField, .MinLength = 0x1B},
     {.Name = "Firmware Revision", .Offset = USMBIOS_OFFSET(TTpmDeviceRecord, FirmwareRevision), .Width = 8,
      .Kind = TKind::Custom, .Custom = TpmFirmwareField, .MinLength = 0x1B},

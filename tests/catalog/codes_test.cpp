@@ -25,7 +25,7 @@ constexpr TCodeRange kRanges[] = {
     {0x80, 0xBF, "OEM-specific"},
     {0xC0, 0xFFFF, "Vendor", "Vendor specific"},
 };
-constexpr TCodeTable kTable{.Codes = kRows, .Ranges = kRanges, .Unlisted = "<OUT OF SPEC>", .ClassLast = 0xFF};
+constexpr TCodeTable kTable{.Codes = kRows, .Ranges = kRanges, .Unlisted = usmbios::kUndefinedText, .ClassLast = 0xFF};
 
 struct Case {
     uint32_t Code;
@@ -59,7 +59,7 @@ TEST(CodeTable, EachReaderGetsItsTextOfTheRowThatHoldsTheCode) {
         SCOPED_TRACE(c.Code);
         EXPECT_EQ(ClassText(kTable, c.Code), c.Class);
         EXPECT_EQ(StandardText(kTable, c.Code), c.Standard);
-        EXPECT_EQ(StandardTextOr(kTable, c.Code), c.Standard.empty() ? "<OUT OF SPEC>" : c.Standard);
+        EXPECT_EQ(StandardTextOr(kTable, c.Code), c.Standard.empty() ? usmbios::kUndefinedText : c.Standard);
     }
 }
 

@@ -15,8 +15,8 @@ namespace {
 
 // Codes and bits the current SMBIOS standard defines that the oracle does not know.
 const std::vector<TListedDifference> Listed = {
-    {8, "Port Type", 0x22, "<OUT OF SPEC>", "MFDP (Multi-Function Display Port)"},
-    {8, "Port Type", 0x23, "<OUT OF SPEC>", "Thunderbolt"},
+    {8, "Port Type", 0x22, std::string(usmbios::kUndefinedText), "MFDP (Multi-Function Display Port)"},
+    {8, "Port Type", 0x23, std::string(usmbios::kUndefinedText), "Thunderbolt"},
     // Slot characteristics 2, bits 3-7 alone: the oracle reads them as "None".
     {9, "Characteristics", 0x0800, "None", "PCIe slot bifurcation is supported"},
     {9, "Characteristics", 0x0800, "", "Characteristics:"},
@@ -30,8 +30,8 @@ const std::vector<TListedDifference> Listed = {
     {9, "Characteristics", 0x8000, "", "Characteristics:"},
     {9, "Characteristics", 0x8004, "", "Flexbus slot, CXL 3.0 capable"},
     {9, "Characteristics", 0xFFFE, "", "Flexbus slot, CXL 3.0 capable"},
-    {14, "Items", 126, "0x0001 (<OUT OF SPEC>)", "0x0001 (Inactive)"},
-    {14, "Items", 127, "0x0001 (<OUT OF SPEC>)", "0x0001 (End Of Table)"},
+    {14, "Items", 126, "0x0001 (" + std::string(usmbios::kUndefinedText) + ")", "0x0001 (Inactive)"},
+    {14, "Items", 127, "0x0001 (" + std::string(usmbios::kUndefinedText) + ")", "0x0001 (End Of Table)"},
 };
 
 void ExpectCodes(const std::string& Field, const std::vector<uint32_t>& Codes,

@@ -18,8 +18,8 @@ namespace {
 // Codes and fields the current SMBIOS standard defines that the oracle does not
 // know: by code, and by the Length that first shows them.
 const std::vector<TListedDifference> Listed = {
-    {17, "Form Factor", 0x11, "<OUT OF SPEC>", "CAMM"},
-    {17, "Type", 0x24, "<OUT OF SPEC>", "HBM3"},
+    {17, "Form Factor", 0x11, std::string(usmbios::kUndefinedText), "CAMM"},
+    {17, "Type", 0x24, std::string(usmbios::kUndefinedText), "HBM3"},
 };
 const std::vector<TListedDifference> LengthListed = {
     {17, "PMIC0 Manufacturer ID", 0x64, "", "Bank 2, Hex 0x8A"},

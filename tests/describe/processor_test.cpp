@@ -19,7 +19,7 @@ namespace {
 const std::vector<std::string> Strings = {"Alpha", "Beta", "Gamma", "Delta", "Epsilon", "Zeta"};
 
 // Families the current SMBIOS standard adds (through the family-2 field); the
-// oracle prints "<OUT OF SPEC>". The Intel ones read their ID as x86.
+// oracle prints its undefined-value text. The Intel ones read their ID as x86.
 const struct {
     uint16_t Code;
     const char* Text;
@@ -64,14 +64,14 @@ const char* const NewSockets[] = {
 std::vector<TListedDifference> ListedCodes() {
     std::vector<TListedDifference> listed;
     for (const auto& f : NewFamilies) {
-        listed.push_back({4, "Family", f.Code, "<OUT OF SPEC>", f.Text});
+        listed.push_back({4, "Family", f.Code, std::string(usmbios::kUndefinedText), f.Text});
         if (!f.Intel) continue;
         // With an all-zero ID, as the family sweep builds it.
         listed.push_back({4, "Family", f.Code, "", "Signature: Type 0, Family 0, Model 0, Stepping 0"});
         listed.push_back({4, "Family", f.Code, "", "Flags: None"});
     }
     for (size_t i = 0; i < std::size(NewSockets); ++i)
-        listed.push_back({4, "Upgrade", static_cast<uint32_t>(0x40 + i), "<OUT OF SPEC>", std::string("Socket ") + NewSockets[i]});
+        listed.push_back({4, "Upgrade", static_cast<uint32_t>(0x40 + i), std::string(usmbios::kUndefinedText), std::string("Socket ") + NewSockets[i]});
     return listed;
 }
 

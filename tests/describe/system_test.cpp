@@ -575,7 +575,7 @@ TEST(DescribeSystemNewer, ProcessorAdditionalInformationAndStringProperty) {
               "\tReferenced Handle: 0x0004\n\tBlock Length: 3\n\tProcessor Type: 64-bit RISC-V (RV64)\n"
               "\tProcessor-specific Data:\n\t\tAA BB CC\n\n"
               "Handle 0x0002, DMI type 44, 8 bytes\nProcessor Additional Information\n"
-              "\tReferenced Handle: 0x0004\n\tBlock Length: 0\n\tProcessor Type: <OUT OF SPEC>\n\n"
+              "\tReferenced Handle: 0x0004\n\tBlock Length: 0\n\tProcessor Type: " + std::string(usmbios::kUndefinedText) + "\n\n"
               "Handle 0x0003, DMI type 46, 9 bytes\nString Property\n\tString Property ID: UEFI device path\n"
               "\tString Property Value: PciRoot(0x0)/Pci(0x1F,0x3)\n\tParent Handle: 0x0004\n\n"
               "Handle 0x0004, DMI type 46, 9 bytes\nString Property\n"
